@@ -1,0 +1,42 @@
+# Common compile settings for every target of the project.
+add_library(parking_options INTERFACE)
+target_compile_options(parking_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter
+  -Wno-missing-field-initializers)
+if(PARKING_WERROR)
+  target_compile_options(parking_options INTERFACE -Werror)
+endif()
+if(PARKING_SANITIZE)
+  target_compile_options(parking_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(parking_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_compile_definitions(parking_options INTERFACE PARKING_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content"
+  PARKING_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+# parking_module(NAME DIR DEPS...): one static library from every .cpp under DIR.
+function(parking_module name)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC parking_options ${M_DEPS})
+endfunction()
+
+# parking_test(NAME DIR LIBS...): one GoogleTest binary from every .cpp under the current folder.
+function(parking_tests name)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${name} ${srcs})
+  parking_link_whole(${name} ${T_LIBS})
+  target_link_libraries(${name} PRIVATE parking_test_support GTest::gtest_main)
+  gtest_discover_tests(${name} WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}" DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# parking_link_whole(TARGET LIBS...): links every object of the libraries, so that components
+# registered by name in a .cpp (REGISTER_COMPONENT) are never dropped by the linker.
+function(parking_link_whole target)
+  foreach(lib ${ARGN})
+    target_link_libraries(${target} PRIVATE ${lib})
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+  endforeach()
+endfunction()

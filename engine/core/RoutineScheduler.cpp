@@ -1,0 +1,235 @@
+#include "engine/core/RoutineScheduler.h"
+
+#include <exception>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+// --- Routine --------------------------------------------------------------------------------
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Write(LogLevel::Exception, std::string("routine: ") + e.what());
+  } catch (...) {
+    Log::Write(LogLevel::Exception, "routine: unknown exception");
+  }
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+  if (this != &o) {
+    if (h_) h_.destroy();
+    h_ = o.h_;
+    o.h_ = nullptr;
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (h_) h_.destroy();
+}
+
+bool Routine::await_suspend(Handle parent) {
+  RoutineRecord* r = parent.promise().record;
+  Handle child = Release();
+  return r->scheduler->StartChild(child, r);
+}
+
+bool RoutineHandle::IsRunning() const { return scheduler_ && id_ && scheduler_->IsRunning(id_); }
+
+void RoutineHandle::await_suspend(Routine::Handle h) const {
+  RoutineRecord* r = h.promise().record;
+  r->scheduler->SuspendOn(r, id_);
+}
+
+void WaitForSeconds::await_suspend(Routine::Handle h) const {
+  RoutineRecord* r = h.promise().record;
+  r->scheduler->Suspend(r, RoutineWait::Seconds, seconds);
+}
+void NextFrame::await_suspend(Routine::Handle h) const {
+  RoutineRecord* r = h.promise().record;
+  r->scheduler->Suspend(r, RoutineWait::Frame);
+}
+void WaitForFixedUpdate::await_suspend(Routine::Handle h) const {
+  RoutineRecord* r = h.promise().record;
+  r->scheduler->Suspend(r, RoutineWait::FixedStep);
+}
+void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
+  RoutineRecord* r = h.promise().record;
+  r->scheduler->Suspend(r, RoutineWait::EndOfFrame);
+}
+void WaitUntil::await_suspend(Routine::Handle h) const {
+  RoutineRecord* r = h.promise().record;
+  r->scheduler->SuspendUntil(r, condition);
+}
+
+// --- Scheduler ------------------------------------------------------------------------------
+
+RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+
+RoutineRecord* RoutineScheduler::Allocate(Routine::Handle h, Component* owner) {
+  RoutineRecord* r;
+  if (!free_.empty()) {
+    r = free_.back();
+    free_.pop_back();
+    *r = RoutineRecord{};
+  } else {
+    pool_.push_back(std::make_unique<RoutineRecord>());
+    r = pool_.back().get();
+  }
+  r->id = nextId_++;
+  r->scheduler = this;
+  r->handle = h;
+  r->owner = owner;
+  h.promise().record = r;
+  byId_[r->id] = r;
+  order_.push_back(r);
+  return r;
+}
+
+RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return {};
+  RoutineRecord* r = Allocate(h, owner);
+  uint64_t id = r->id;
+  Resume(r);
+  return RoutineHandle(this, id);
+}
+
+bool RoutineScheduler::StartChild(Routine::Handle child, RoutineRecord* parent) {
+  if (!child) return false;
+  RoutineRecord* r = Allocate(child, parent->owner);
+  uint64_t id = r->id;
+  parent->wait = RoutineWait::Routine;
+  parent->awaited = id;
+  Resume(r);
+  if (IsRunning(id)) return true;  // the parent stays suspended until the child ends
+  parent->wait = RoutineWait::None;
+  return false;  // the child ended at once: the parent goes on without suspending
+}
+
+bool RoutineScheduler::IsRunning(uint64_t id) const {
+  auto it = byId_.find(id);
+  return it != byId_.end() && !it->second->stopRequested;
+}
+
+void RoutineScheduler::Suspend(RoutineRecord* r, RoutineWait wait, double seconds) {
+  r->wait = wait;
+  r->frame = rt_.frameCount;
+  r->wakeTime = rt_.time + seconds;
+}
+
+void RoutineScheduler::SuspendOn(RoutineRecord* r, uint64_t awaitedId) {
+  r->wait = RoutineWait::Routine;
+  r->awaited = awaitedId;
+}
+
+void RoutineScheduler::SuspendUntil(RoutineRecord* r, std::function<bool()> cond) {
+  r->wait = RoutineWait::Until;
+  r->frame = rt_.frameCount;
+  r->until = std::move(cond);
+}
+
+void RoutineScheduler::Resume(RoutineRecord* r) {
+  r->wait = RoutineWait::None;
+  r->running = true;
+  r->handle.resume();
+  r->running = false;
+  if (r->stopRequested || r->handle.done()) Finish(r);
+}
+
+void RoutineScheduler::Finish(RoutineRecord* r) {
+  uint64_t id = r->id;
+  Release(r);
+  // A routine waiting for this one goes on now, whether it ended or was stopped.
+  scratch_.clear();
+  for (RoutineRecord* o : order_)
+    if (o && o->wait == RoutineWait::Routine && o->awaited == id && !o->stopRequested) scratch_.push_back(o->id);
+  std::vector<uint64_t> wake = scratch_;
+  for (uint64_t w : wake) {
+    auto it = byId_.find(w);
+    if (it != byId_.end() && it->second->wait == RoutineWait::Routine && !it->second->running &&
+        !it->second->stopRequested)
+      Resume(it->second);
+  }
+}
+
+void RoutineScheduler::Release(RoutineRecord* r) {
+  if (r->handle) r->handle.destroy();
+  r->handle = nullptr;
+  byId_.erase(r->id);
+  for (auto& o : order_)
+    if (o == r) o = nullptr;
+  r->until = nullptr;
+  free_.push_back(r);
+}
+
+void RoutineScheduler::StopIds(const std::vector<uint64_t>& ids) {
+  // Mark first, so that stopping one does not wake another that is being stopped too.
+  for (uint64_t id : ids) {
+    auto it = byId_.find(id);
+    if (it != byId_.end()) it->second->stopRequested = true;
+  }
+  for (uint64_t id : ids) {
+    auto it = byId_.find(id);
+    if (it != byId_.end() && !it->second->running) Finish(it->second);  // running ones end when they suspend
+  }
+}
+
+void RoutineScheduler::Stop(uint64_t id) { StopIds({id}); }
+
+void RoutineScheduler::StopAll(Component* owner) {
+  std::vector<uint64_t> ids;
+  for (RoutineRecord* r : order_)
+    if (r && r->owner == owner) ids.push_back(r->id);
+  if (!ids.empty()) StopIds(ids);
+}
+
+void RoutineScheduler::StopEverything() {
+  std::vector<uint64_t> ids;
+  for (RoutineRecord* r : order_)
+    if (r) ids.push_back(r->id);
+  StopIds(ids);
+}
+
+bool RoutineScheduler::Due(const RoutineRecord* r, RoutineWait pass) const {
+  if (r->running || r->stopRequested) return false;
+  switch (pass) {
+    case RoutineWait::Frame:
+      if (r->wait == RoutineWait::Frame) return rt_.frameCount > r->frame;
+      if (r->wait == RoutineWait::Seconds) return rt_.frameCount > r->frame && rt_.time + 1e-9 >= r->wakeTime;
+      if (r->wait == RoutineWait::Until) return rt_.frameCount > r->frame && r->until && r->until();
+      return false;
+    case RoutineWait::FixedStep:
+      return r->wait == RoutineWait::FixedStep;
+    case RoutineWait::EndOfFrame:
+      return r->wait == RoutineWait::EndOfFrame;
+    default:
+      return false;
+  }
+}
+
+void RoutineScheduler::Pass(RoutineWait pass) {
+  // Routines started during the pass wait for the next one: walk the ones present now.
+  size_t n = order_.size();
+  for (size_t i = 0; i < n && i < order_.size(); ++i) {
+    RoutineRecord* r = order_[i];
+    if (r && Due(r, pass)) Resume(r);
+  }
+  // Drop released slots.
+  size_t w = 0;
+  for (size_t i = 0; i < order_.size(); ++i)
+    if (order_[i]) order_[w++] = order_[i];
+  order_.resize(w);
+}
+
+void RoutineScheduler::ResumeFramePass() { Pass(RoutineWait::Frame); }
+void RoutineScheduler::ResumeFixedPass() { Pass(RoutineWait::FixedStep); }
+void RoutineScheduler::ResumeEndOfFramePass() { Pass(RoutineWait::EndOfFrame); }
+
+}  // namespace engine
