@@ -278,6 +278,15 @@ struct Color {
   constexpr bool operator!=(const Color& o) const { return !(*this == o); }
 };
 
+/// A half-line: origin and unit direction.
+struct Ray {
+  Vector3 origin;
+  Vector3 direction{0, 0, 1};
+  Ray() = default;
+  Ray(Vector3 o, Vector3 d) : origin(o), direction(d.normalized()) {}
+  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 /// Axis-aligned rectangle (x, y is the minimum corner).
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
