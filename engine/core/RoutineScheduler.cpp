@@ -202,7 +202,7 @@ bool RoutineScheduler::Due(const RoutineRecord* r, RoutineWait pass) const {
   switch (pass) {
     case RoutineWait::Frame:
       if (r->wait == RoutineWait::Frame) return rt_.frameCount > r->frame;
-      if (r->wait == RoutineWait::Seconds) return rt_.frameCount > r->frame && rt_.time + 1e-9 >= r->wakeTime;
+      if (r->wait == RoutineWait::Seconds) return rt_.frameCount > r->frame && rt_.time + 1e-6 >= r->wakeTime;
       if (r->wait == RoutineWait::Until) return rt_.frameCount > r->frame && r->until && r->until();
       return false;
     case RoutineWait::FixedStep:

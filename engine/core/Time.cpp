@@ -46,4 +46,3 @@ const char* Application::persistentDataPath() {
 }
 
 }  // namespace engine
-
