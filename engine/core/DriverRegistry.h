@@ -44,5 +44,5 @@ struct DriverVerbRegistrar {
 #define PARKING_CONCAT_(a, b) a##b
 #define PARKING_CONCAT(a, b) PARKING_CONCAT_(a, b)
 /// REGISTER_DRIVER_VERB("name", "help", [](const Json& c, Runtime& rt) { ... });
-#define REGISTER_DRIVER_VERB(name, help, fn) \
-  static ::engine::DriverVerbRegistrar PARKING_CONCAT(driver_verb_, __LINE__)(name, fn, help)
+#define REGISTER_DRIVER_VERB(name, help, ...) \
+  static ::engine::DriverVerbRegistrar PARKING_CONCAT(driver_verb_, __LINE__)(name, __VA_ARGS__, help)

@@ -1,0 +1,24 @@
+// The parking puzzle game.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "apps/parking/GameApp.h"
+#include "apps/parking/Options.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  parking::Options options;
+  std::string error;
+  if (!parking::ParseOptions(args, options, error)) {
+    std::fprintf(stderr, "parking: %s\n%s", error.c_str(), parking::Usage().c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(parking::Usage().c_str(), stdout);
+    return 0;
+  }
+  parking::GameApp app(options);
+  return app.Run();
+}
