@@ -1,0 +1,38 @@
+// The game program's command line.
+
+#include <gtest/gtest.h>
+
+#include "apps/parking/Options.h"
+
+using parking::Options;
+using parking::ParseOptions;
+
+TEST(Options, GoodLinesAreReadAndBadOnesNamed) {
+  Options o;
+  std::string err;
+  ASSERT_TRUE(ParseOptions({"--headless", "--drive", "--seed", "12", "--utc", "2026-12-23T08:00:00Z", "--size",
+                            "900x2000", "--frame-time", "0.02", "--screenshot", "a.png"},
+                           o, err))
+      << err;
+  EXPECT_TRUE(o.headless && o.drive && o.hasSeed);
+  EXPECT_EQ(o.seed, 12u);
+  EXPECT_EQ(o.width, 900);
+  EXPECT_EQ(o.height, 2000);
+  EXPECT_DOUBLE_EQ(o.frameTime, 0.02);
+  EXPECT_EQ(o.frames, 1);  // a screenshot without --frames is taken after the first frame
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  } bad[] = {
+      {{"--fly"}, "unknown option --fly"},     {{"--scene"}, "--scene needs a value"},
+      {{"--frames", "ten"}, "--frames needs"}, {{"--seed", "-1"}, "--seed needs"},
+      {{"--frame-time", "0"}, "--frame-time"}, {{"--size", "450"}, "--size needs"},
+      {{"--size", "1x99999"}, "--size needs"},
+  };
+  for (auto& c : bad) {
+    Options x;
+    EXPECT_FALSE(ParseOptions(c.args, x, err));
+    EXPECT_NE(err.find(c.error), std::string::npos) << err;
+  }
+}
