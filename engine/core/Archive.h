@@ -108,6 +108,13 @@ class Archive {
     v.Serialize(sub);
     return true;
   }
+  // Types of other modules with their own JSON form (for example shared assets named by a text):
+  // free functions ReadJsonValue(const Json&, T&) -> bool and WriteJsonValue(Json&, const T&),
+  // found by argument-dependent lookup.
+  template <class T>
+  auto ReadValue(const Json& j, T& v, const char*) -> decltype(ReadJsonValue(j, v), bool()) {
+    return ReadJsonValue(j, v);
+  }
   // References to objects and components: resolved once the whole tree exists.
   bool ReadValue(const Json& j, GameObject*& v, const char* name);
   template <class T>
@@ -179,6 +186,10 @@ class Archive {
       WriteValue(x, e);
       j.push_back(std::move(x));
     }
+  }
+  template <class T>
+  auto WriteValue(Json& j, const T& v) -> decltype(WriteJsonValue(j, v), void()) {
+    WriteJsonValue(j, v);
   }
   template <class T>
   auto WriteValue(Json& j, const T& v) -> decltype(const_cast<T&>(v).Serialize(std::declval<Archive&>()), void()) {
