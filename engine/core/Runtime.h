@@ -27,6 +27,8 @@ struct RuntimeOptions {
   double fixedFrameTime = 0;
   /// Longest frame the clock accepts (a stall is not replayed as many physics steps).
   double maximumDeltaTime = 1.0 / 3.0;
+  /// Folder of the read-only files shipped with the game; "" = contentDir + "/StreamingAssets".
+  std::string streamingAssetsDir;
 };
 
 /// Frame phases where services hook in. Order within one frame:

@@ -26,7 +26,8 @@ int Application::targetFrameRate = -1;
 
 const char* Application::streamingAssetsPath() {
   static std::string p;
-  p = Runtime::Current().options().contentDir + "/StreamingAssets";
+  const RuntimeOptions& o = Runtime::Current().options();
+  p = o.streamingAssetsDir.empty() ? o.contentDir + "/StreamingAssets" : o.streamingAssetsDir;
   return p.c_str();
 }
 

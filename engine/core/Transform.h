@@ -73,7 +73,8 @@ class Transform : public Component {
   // Hierarchy.
   Transform* parent() const { return parent_; }
   /// Re-parents; with worldPositionStays the world pose is kept, else the local values are.
-  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  /// Virtual so that a rect transform can keep its anchored layout.
+  virtual void SetParent(Transform* newParent, bool worldPositionStays = true);
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const;
   const std::vector<Transform*>& children() const { return children_; }
@@ -95,8 +96,9 @@ class Transform : public Component {
   /// Counts changes of the local pose; physics uses it to notice moves by code.
   uint64_t version() const { return version_; }
 
-  // Used by GameObject when swapping a Transform for a RectTransform.
-  void CopyFrom(const Transform& other);
+  // Used by GameObject when swapping a Transform for a RectTransform; virtual so that the new
+  // transform can derive its own fields from the copied pose.
+  virtual void CopyFrom(const Transform& other);
 
  protected:
   virtual void Changed() { ++version_; }
