@@ -1,0 +1,20 @@
+#pragma once
+// Crash-safe file replacement: the new text goes to a temporary file beside the target, is
+// flushed to disk, and is then renamed over the target, so a reader sees either the old or the
+// new file, never a half-written one, even when the process is killed in the middle.
+
+#include <string>
+
+namespace engine {
+
+/// Replaces `path` with `text`. False with a reason in `error` when any step fails; the old
+/// file is then untouched.
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error = nullptr);
+/// Reads a whole file. False when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& text);
+/// True when a regular file exists at `path`.
+bool FileExists(const std::string& path);
+/// Creates a folder and its parents; true when it exists afterwards.
+bool MakeFolders(const std::string& path);
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+// The key-value preference store: integers, floats and texts by key, kept in one JSON file in
+// the data folder. Every change is written at once, crash-safely (AtomicFile.h). A damaged file
+// is reported, kept aside for a look, and replaced by the last good copy.
+//
+// Game code uses the PlayerPrefs facade (PlayerPrefs.h); the store itself is a Runtime service,
+// so every test world has its own file.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+
+#include "engine/core/Archive.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+/// One stored value; a key holds one kind at a time.
+using PrefValue = std::variant<int, float, std::string>;
+
+/// Preferences of one data folder.
+class PreferenceStore : public RuntimeService {
+ public:
+  /// The store of the Runtime's data folder: <persistentDataPath>/prefs.json.
+  explicit PreferenceStore(Runtime& rt);
+  /// A store on an explicit file (tools and tests).
+  explicit PreferenceStore(std::string file);
+
+  /// Stores an integer under `key`, replacing any value of any kind.
+  void SetInt(const std::string& key, int value);
+  /// The integer under `key`, or `fallback` when there is none or the key holds another kind.
+  int GetInt(const std::string& key, int fallback = 0) const;
+  /// Stores a float under `key`.
+  void SetFloat(const std::string& key, float value);
+  /// The float under `key`, or `fallback`.
+  float GetFloat(const std::string& key, float fallback = 0.0f) const;
+  /// Stores a text under `key`.
+  void SetString(const std::string& key, const std::string& value);
+  /// The text under `key`, or `fallback`.
+  std::string GetString(const std::string& key, const std::string& fallback = "") const;
+  /// True when some value is stored under `key`.
+  bool HasKey(const std::string& key) const;
+  /// Removes `key` and its value.
+  void DeleteKey(const std::string& key);
+  /// Removes every key.
+  void DeleteAll();
+  /// Writes the file again if the last write failed; changes are otherwise written at once.
+  void Save();
+
+  /// Every key with its value, as {"key": {"int"|"float"|"string": value}}.
+  Json ToJson() const;
+  /// The preference file.
+  const std::string& file() const { return file_; }
+  /// False while the last write of the file failed (the values are still held in memory).
+  bool saved() const { return saved_; }
+
+  /// Called with the file's path after every successful write; the web build uses it to flush
+  /// the browser's storage. One hook for the process; an empty function removes it.
+  static void SetAfterWriteHook(std::function<void(const std::string& file)> hook);
+
+ private:
+  void Load();
+  bool ParseInto(const std::string& text, std::map<std::string, PrefValue>& out, std::string& why) const;
+  std::string Serialize() const;
+  void Put(const std::string& key, PrefValue value);
+  void Write();
+
+  std::string file_;
+  std::map<std::string, PrefValue> values_;
+  bool saved_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,234 @@
+// The preference store: values and kinds survive a restart, damaged files are survived, failed
+// writes are reported once and retried, and a killed writer never loses what was stored before.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine/core/DriverRegistry.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/storage/SettingsStore.h"
+#include "tests/support/TestSupport.h"
+
+using engine::LogLevel;
+using engine::PreferenceStore;
+using testsupport::TempDir;
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::string s;
+  engine::ReadWholeFile(path, s);
+  return s;
+}
+
+void Spit(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+}  // namespace
+
+TEST(PreferenceStore, ValuesAndTheirKindsSurviveARestart) {
+  TempDir dir;
+  std::string file = dir.str() + "/deeper/prefs.json";  // the folder is made on first write
+  {
+    PreferenceStore s(file);
+    EXPECT_FALSE(s.HasKey("curStrength"));
+    s.SetInt("curStrength", 5);
+    s.SetFloat("curRestoreStrengthTime", 123.456f);
+    s.SetString("oldDateTime", "2026/12/23 08:00:00");
+    s.SetString("中文", "体力");
+    s.SetInt("gone", 1);
+    s.DeleteKey("gone");
+    s.SetInt("retyped", 3);
+    s.SetString("retyped", "three");
+  }
+  PreferenceStore s(file);
+  EXPECT_EQ(s.GetInt("curStrength"), 5);
+  EXPECT_EQ(s.GetFloat("curRestoreStrengthTime"), 123.456f);  // exact, not close
+  EXPECT_EQ(s.GetString("oldDateTime"), "2026/12/23 08:00:00");
+  EXPECT_EQ(s.GetString("中文"), "体力");
+  EXPECT_FALSE(s.HasKey("gone"));
+  // A key holds one kind; asking for another kind answers the fallback.
+  EXPECT_EQ(s.GetString("retyped"), "three");
+  EXPECT_EQ(s.GetInt("retyped", -1), -1);
+  EXPECT_EQ(s.GetFloat("curStrength", 9.5f), 9.5f);
+  EXPECT_EQ(s.GetInt("missing", 42), 42);
+  s.DeleteAll();
+  EXPECT_FALSE(PreferenceStore(file).HasKey("curStrength"));
+}
+
+TEST(PreferenceStore, ADamagedFileIsKeptAsideAndTheLastGoodCopyIsUsed) {
+  struct Case {
+    const char* name;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"not JSON", "{\"format\":1,\"values\":{\"curStrength\":{\"int\":"},
+      {"empty", ""},
+      {"wrong shape", "[1,2,3]"},
+      {"no values", "{\"format\":1}"},
+  };
+  for (const Case& c : cases) {
+    for (bool withBackup : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (withBackup ? ", with a good copy" : ", without one"));
+      TempDir dir;
+      std::string file = dir.str() + "/prefs.json";
+      {
+        PreferenceStore s(file);
+        s.SetInt("curStrength", 7);
+      }
+      if (withBackup) PreferenceStore reopened(file);  // a good start keeps the copy
+      Spit(file, c.text);
+      engine::LogCapture log;
+      PreferenceStore s(file);
+      EXPECT_TRUE(log.Contains(file + " is damaged", LogLevel::Error));
+      EXPECT_EQ(Slurp(file + ".damaged"), c.text);
+      EXPECT_EQ(s.GetInt("curStrength", -1), withBackup ? 7 : -1);
+      // The game goes on: the next start reads a good file without complaint.
+      s.SetInt("dayNum", 2);
+      log.Clear();
+      PreferenceStore again(file);
+      EXPECT_FALSE(log.Contains("damaged"));
+      EXPECT_EQ(again.GetInt("dayNum"), 2);
+    }
+  }
+}
+
+TEST(PreferenceStore, AnUnreadableEntryCostsThatEntryOnly) {
+  TempDir dir;
+  std::string file = dir.str() + "/prefs.json";
+  Spit(file, R"({"format":1,"values":{"a":{"int":1},"b":{"int":"x"},"c":{"colour":2},"d":{"float":2.5}}})");
+  engine::LogCapture log;
+  PreferenceStore s(file);
+  EXPECT_EQ(s.GetInt("a"), 1);
+  EXPECT_EQ(s.GetFloat("d"), 2.5f);
+  EXPECT_FALSE(s.HasKey("b"));
+  EXPECT_FALSE(s.HasKey("c"));
+  EXPECT_TRUE(log.Contains("values.b: unreadable", LogLevel::Warning));
+  EXPECT_FALSE(log.Contains("damaged"));
+}
+
+TEST(PreferenceStore, AFailedWriteIsReportedOnceAndRetried) {
+  TempDir dir;
+  // A regular file where the folder should be: no one, not even root, can create it.
+  Spit(dir.str() + "/blocked", "");
+  std::string file = dir.str() + "/blocked/prefs.json";
+  engine::LogCapture log;
+  PreferenceStore s(file);
+  s.SetInt("a", 1);
+  s.SetInt("b", 2);
+  EXPECT_FALSE(s.saved());
+  EXPECT_EQ(log.Count("could not save"), 1);
+  EXPECT_EQ(s.GetInt("b"), 2);  // still held
+  std::filesystem::remove(dir.str() + "/blocked");
+  s.Save();
+  EXPECT_TRUE(s.saved());
+  PreferenceStore reread(file);
+  EXPECT_EQ(reread.GetInt("a"), 1);
+  EXPECT_EQ(reread.GetInt("b"), 2);
+}
+
+TEST(PreferenceStore, TheAfterWriteHookSeesEveryWriteAndStaleTemporariesGo) {
+  TempDir dir;
+  std::string file = dir.str() + "/prefs.json";
+  Spit(file + ".tmp99999", "half a write");
+  std::vector<std::string> writes;
+  PreferenceStore::SetAfterWriteHook([&](const std::string& f) { writes.push_back(f); });
+  {
+    PreferenceStore s(file);
+    EXPECT_FALSE(engine::FileExists(file + ".tmp99999"));
+    s.SetInt("a", 1);
+    s.SetInt("a", 1);  // unchanged: no write
+    s.SetString("b", "x");
+  }
+  PreferenceStore::SetAfterWriteHook(nullptr);
+  EXPECT_EQ(writes, (std::vector<std::string>{file, file}));
+}
+
+// A writer killed at random moments: every value it had been told was stored survives, and the
+// file always reads back whole.
+TEST(PreferenceStore, AKilledWriterNeverLosesAStoredValue) {
+  TempDir dir;
+  std::string file = dir.str() + "/prefs.json";
+  std::mt19937 rng(12345);
+  int lastAcked = 0;
+  for (int round = 0; round < 25; ++round) {
+    int pipefd[2];
+    ASSERT_EQ(pipe(pipefd), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(pipefd[0]);
+      engine::Log::SetConsole(false);
+      PreferenceStore s(file);
+      for (int i = s.GetInt("counter") + 1;; ++i) {
+        s.SetInt("counter", i);
+        s.SetString("text", std::string(static_cast<size_t>(i % 400), 'x'));  // the file grows and shrinks
+        if (write(pipefd[1], &i, sizeof i) != sizeof i) _exit(1);
+      }
+    }
+    close(pipefd[1]);
+    // Wait for a random number of acknowledged writes (zero included), then kill at once.
+    int wanted = static_cast<int>(rng() % 30);
+    int got = 0, v = 0;
+    while (got < wanted && read(pipefd[0], &v, sizeof v) == sizeof v) {
+      lastAcked = v;
+      ++got;
+    }
+    if (rng() % 2) usleep(static_cast<useconds_t>(rng() % 3000));
+    kill(pid, SIGKILL);
+    while (read(pipefd[0], &v, sizeof v) == sizeof v) lastAcked = v;  // acknowledged before the kill
+    close(pipefd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+
+    engine::LogCapture log;
+    PreferenceStore s(file);
+    EXPECT_FALSE(log.Contains("damaged")) << "round " << round;
+    EXPECT_GE(s.GetInt("counter"), lastAcked) << "round " << round;
+  }
+  EXPECT_GT(lastAcked, 0);
+}
+
+namespace {
+enum class Key { Level = 2, Volume = 7, Flag = 9, Name = 11 };
+class Settings : public testsupport::RuntimeTest {};
+}  // namespace
+
+TEST_F(Settings, TypedValuesUnderNumberedKeysLiveInTheWorldsPreferenceFile) {
+  using engine::SettingsStore;
+  EXPECT_EQ(SettingsStore::Get<int>(Key::Level, 4), 4);
+  SettingsStore::Set(Key::Level, 3);
+  SettingsStore::Set(Key::Volume, 0.5f);
+  SettingsStore::Set(Key::Flag, true);
+  SettingsStore::Set(Key::Name, "停车");
+  EXPECT_EQ(SettingsStore::Get<int>(Key::Level), 3);
+  EXPECT_EQ(SettingsStore::Get<float>(Key::Volume), 0.5f);
+  EXPECT_TRUE(SettingsStore::Get<bool>(Key::Flag));
+  EXPECT_EQ(SettingsStore::Get<std::string>(Key::Name), "停车");
+  EXPECT_EQ(SettingsStore::Get<int>(Key::Volume, -1), -1);  // written as a float
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("settings.2"), 3);
+  EXPECT_EQ(engine::PlayerPrefs::Store().file(), data.str() + "/prefs.json");
+  SettingsStore::Delete(Key::Level);
+  EXPECT_FALSE(SettingsStore::Has(Key::Level));
+  EXPECT_EQ(PreferenceStore(data.str() + "/prefs.json").GetString("settings.11"), "停车");
+}
+
+TEST_F(Settings, ThePrefsVerbReadsSetsAndDeletesWithKinds) {
+  const engine::DriverVerb* prefs = engine::DriverRegistry::Find("prefs");
+  ASSERT_NE(prefs, nullptr);
+  engine::Json a = (*prefs)({{"set", {{"curStrength", 5}, {"curRestoreStrengthTime", 1.5}, {"isAgree", "1"}}}}, rt());
+  ASSERT_TRUE(a["ok"]) << a;
+  EXPECT_EQ(a["values"]["curStrength"], engine::Json({{"int", 5}}));
+  EXPECT_EQ(engine::PlayerPrefs::GetFloat("curRestoreStrengthTime"), 1.5f);
+  EXPECT_EQ(engine::PlayerPrefs::GetString("isAgree"), "1");
+  engine::Json k = (*prefs)({{"delete", "isAgree"}, {"key", "isAgree"}}, rt());
+  EXPECT_EQ(k["has"], false);
+  EXPECT_FALSE((*prefs)({{"set", {{"bad", engine::Json::array()}}}}, rt())["ok"]);
+}
