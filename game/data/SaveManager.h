@@ -1,0 +1,59 @@
+#pragma once
+// Records kept as JSON text files in the streaming-assets folder. A record type is any type with
+// nlohmann::json to_json / from_json (NLOHMANN_DEFINE_TYPE_INTRUSIVE names its public fields).
+//
+// The full path is jsonPath followed directly by the caller's path, so callers pass paths that
+// start with a separator ("/progress.json"). Files are created by a read, never by a write.
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Archive.h"
+#include "ui/core/Singleton.h"
+
+namespace game {
+
+/// The single-instance service of JSON record files.
+class SaveManager : public ui::Singleton<SaveManager> {
+ public:
+  SaveManager();
+  const char* TypeName() const override { return "SaveManager"; }
+
+  /// The folder of the record files: the streaming-assets folder when the component was made.
+  std::string jsonPath;
+
+  /// The record in the file, or nothing: a missing file is created empty and reported; a file
+  /// that does not hold a T is reported with its path and the reason.
+  template <class T>
+  std::optional<T> ReadJson(const std::string& path) {
+    std::string text;
+    if (!ReadText(path, text)) return std::nullopt;
+    try {
+      return engine::Json::parse(text).get<T>();
+    } catch (const std::exception& e) {
+      ReportBadRecord(path, e.what());
+      return std::nullopt;
+    }
+  }
+
+  /// Replaces an existing file with the record's JSON and one line break.
+  template <class T>
+  void SaveJson(const std::string& path, const T& record) {
+    engine::Json j = record;
+    WriteText(path, j.dump() + "\n");
+  }
+
+  /// Replaces an existing file with exactly this text.
+  void SaveJson(const std::string& path, const std::string& text) { WriteText(path, text); }
+  void SaveJson(const std::string& path, const char* text) { WriteText(path, text); }
+
+  /// jsonPath followed by `path`, with nothing in between.
+  std::string FullPath(const std::string& path) const { return jsonPath + path; }
+
+ private:
+  bool ReadText(const std::string& path, std::string& text);
+  void WriteText(const std::string& path, const std::string& text);
+  void ReportBadRecord(const std::string& path, const std::string& why);
+};
+
+}  // namespace game
