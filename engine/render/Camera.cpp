@@ -9,6 +9,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/RenderMath.h"
+#include "engine/render/RenderScene.h"
 
 namespace engine {
 
@@ -18,6 +19,22 @@ void Camera::Serialize(Archive& ar) {
   ar("fieldOfView", fieldOfView_)("nearClipPlane", nearClipPlane)("farClipPlane", farClipPlane)("backgroundColor",
                                                                                                 backgroundColor);
   if (ar.IsReading()) SetFieldOfView(fieldOfView_);
+}
+
+void Camera::OnEnable() {
+  if (RenderScene* s = RenderScene::Current()) s->Add(this);
+}
+
+void Camera::OnDisable() {
+  if (RenderScene* s = RenderScene::Current()) s->Remove(this);
+}
+
+std::vector<Camera*> Camera::allCameras() {
+  std::vector<Camera*> out;
+  if (RenderScene* s = RenderScene::Current())
+    for (Camera* c : s->cameras())
+      if (c->isActiveAndEnabled()) out.push_back(c);
+  return out;
 }
 
 void Camera::SetFieldOfView(float degrees) {

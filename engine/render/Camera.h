@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -17,6 +19,8 @@ class Camera : public Component {
  public:
   const char* TypeName() const override { return "Camera"; }
   void Serialize(Archive& ar) override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   /// Vertical field of view in degrees (kept in (0, 179]).
   float fieldOfView() const { return fieldOfView_; }
@@ -49,6 +53,8 @@ class Camera : public Component {
 
   /// The first enabled camera, active in the scene, on an object tagged "MainCamera"; else nullptr.
   static Camera* main();
+  /// Every enabled camera on an active object of the current Runtime, in the order they were enabled.
+  static std::vector<Camera*> allCameras();
 
  private:
   float fieldOfView_ = 60.0f;

@@ -6,9 +6,7 @@ namespace engine {
 
 void MaterialPropertyBlock::SetColor(const std::string& name, Color c) { SetColor(Shader::PropertyToID(name), c); }
 void MaterialPropertyBlock::SetFloat(const std::string& name, float v) { SetFloat(Shader::PropertyToID(name), v); }
-void MaterialPropertyBlock::SetVector(const std::string& name, Vector4 v) {
-  SetVector(Shader::PropertyToID(name), v);
-}
+void MaterialPropertyBlock::SetVector(const std::string& name, Vector4 v) { SetVector(Shader::PropertyToID(name), v); }
 Color MaterialPropertyBlock::GetColor(const std::string& name, Color fallback) const {
   return GetColor(Shader::PropertyToID(name), fallback);
 }
