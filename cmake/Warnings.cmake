@@ -17,6 +17,13 @@ target_compile_definitions(parking_options INTERFACE PARKING_CONTENT_DIR="${CMAK
 function(parking_module name)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT srcs)
+    # A module whose first sources are not written yet still configures (as an empty library).
+    set(srcs "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")
+    if(NOT EXISTS "${srcs}")
+      file(WRITE "${srcs}" "// ${name} has no sources yet.\n")
+    endif()
+  endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC parking_options ${M_DEPS})
