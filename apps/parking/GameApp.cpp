@@ -97,8 +97,13 @@ bool GameApp::Tick() {
   if (g_stop || driver_->quitRequested()) return false;
   auto start = std::chrono::steady_clock::now();
   rt_->Frame(1.0 / 60.0);
-  // Headless without a driver keeps real time, so a person watching the log sees it live.
+#ifndef __EMSCRIPTEN__
+  // Headless without a driver keeps real time, so a person watching the log sees it live. The
+  // browser calls Tick() once per display frame itself and must never be blocked.
   std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+#else
+  (void)start;
+#endif
   return true;
 }
 

@@ -20,10 +20,14 @@ class GameApp {
   /// One pass of the loop: input, one frame, output. False once the program should end. The
   /// desktop loop calls it repeatedly; the web build hands it to the browser's frame callback.
   bool Tick();
+  /// Makes the world from the options (log, clock, seed, data folder, start scene); Run() calls
+  /// it first. The web build calls it itself and then hands Tick() to the browser.
+  bool Setup();
   engine::Runtime& runtime() { return *rt_; }
+  /// The automation driver (valid after Setup()).
+  Driver& driver() { return *driver_; }
 
  private:
-  bool Setup();
   int RunDriverHeadless();
   int RunHeadless();
   Options options_;
