@@ -11,8 +11,9 @@ REGISTER_COMPONENT(Light);
 
 void Light::Serialize(Archive& ar) {
   int kind = static_cast<int>(type);
-  if (ar.IsReading() && ar.json().is_object() && ar.json().contains("type") && ar.json()["type"].is_string()) {
-    std::string name = ar.json()["type"].get<std::string>();
+  if (ar.IsReading() && ar.json().is_object() && ar.json().contains("lightType") &&
+      ar.json()["lightType"].is_string()) {
+    std::string name = ar.json()["lightType"].get<std::string>();
     if (name == "Directional")
       type = LightType::Directional;
     else if (name == "Point")
@@ -20,14 +21,14 @@ void Light::Serialize(Archive& ar) {
     else if (name == "Ambient")
       type = LightType::Ambient;
     else
-      ar.Fail("type", "unknown light type '" + name + "' (Directional, Point, Ambient)");
+      ar.Fail("lightType", "unknown light type '" + name + "' (Directional, Point, Ambient)");
   } else {
-    ar("type", kind);
+    ar("lightType", kind);
     if (ar.IsReading()) {
       if (kind >= 0 && kind <= 2)
         type = static_cast<LightType>(kind);
       else
-        ar.Fail("type", "unknown light type");
+        ar.Fail("lightType", "unknown light type");
     }
   }
   ar("color", color)("intensity", intensity)("range", range)("shadows", shadows)("shadowStrength", shadowStrength)(

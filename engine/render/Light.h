@@ -10,8 +10,8 @@ namespace engine {
 /// Kinds of light. Ambient lights the whole scene from above (skyColor) and below (groundColor).
 enum class LightType { Directional = 0, Point = 1, Ambient = 2 };
 
-/// A light. A directional light shines along its object's forward axis; the first directional
-/// light with shadows on casts the scene's shadow.
+/// A light ("lightType": "Directional", "Point" or "Ambient" in files). A directional light shines along its object's
+/// forward axis; the first directional light with shadows on casts the scene's shadow.
 class Light : public Component {
  public:
   const char* TypeName() const override { return "Light"; }
