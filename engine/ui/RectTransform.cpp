@@ -166,8 +166,8 @@ void RectTransform::Serialize(Archive& ar) {
     ApplyLayout();
   } else {
     Transform::Serialize(ar);
-    ar("anchorMin", anchorMin_)("anchorMax", anchorMax_)("pivot", pivot_)("anchoredPosition", anchored_)(
-        "sizeDelta", sizeDelta_);
+    ar("anchorMin", anchorMin_)("anchorMax", anchorMax_)("pivot", pivot_)("anchoredPosition", anchored_)("sizeDelta",
+                                                                                                         sizeDelta_);
   }
 }
 

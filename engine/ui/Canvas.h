@@ -1,0 +1,61 @@
+#pragma once
+// Canvases: the root of a tree of widgets. A screen-space canvas covers the window and scales
+// its content from the 750 x 1670 portrait reference resolution; a world-space canvas is placed
+// in the 3D scene by its own transform (its buttons are pressed by ray hits, see EventSystem).
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace engine::ui {
+
+class RectTransform;
+
+enum class RenderMode { ScreenSpace = 0, WorldSpace = 1 };
+inline constexpr const char* kRenderModeNames[] = {"ScreenSpace", "WorldSpace"};
+
+/// A tree of widgets drawn together.
+class Canvas : public Component {
+ public:
+  const char* TypeName() const override { return "Canvas"; }
+
+  RenderMode renderMode = RenderMode::ScreenSpace;
+  /// Screen canvases: higher orders draw later (on top) and take pointer events first.
+  int sortingOrder = 0;
+  /// The layout's design resolution (canvas units of a screen canvas).
+  Vector2 referenceResolution{750, 1670};
+  /// 0 scales by the width ratio, 1 by the height ratio, in between a blend (in log space).
+  float matchWidthOrHeight = 0.5f;
+  /// World canvases: glyph raster pixels per canvas unit (sharper text costs more atlas).
+  float dynamicPixelsPerUnit = 2;
+
+  /// Canvas units to screen pixels for a screen canvas of this size; 1 for world canvases.
+  float ScaleFactorFor(int screenWidth, int screenHeight) const;
+  /// The current scale factor (from the current screen size).
+  float scaleFactor() const;
+  /// Glyph raster pixels per canvas unit.
+  float rasterScale() const;
+  RectTransform* rectTransform() const;
+  /// The outermost canvas above this one (itself when it is a root).
+  Canvas* rootCanvas() const;
+  bool isRootCanvas() const;
+
+  /// Screen canvases: sizes and places the canvas over the whole screen (pixel coordinates,
+  /// origin bottom-left). The UI system calls it every frame.
+  void FitToScreen();
+
+  /// Active root canvases of a runtime in scene order.
+  static std::vector<Canvas*> RootCanvases(Runtime& rt);
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Serialize(Archive& ar) override;
+};
+
+}  // namespace engine::ui
