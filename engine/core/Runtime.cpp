@@ -177,8 +177,9 @@ int Runtime::AddHook(FramePhase phase, int order, std::function<void()> fn) {
   auto pos = std::upper_bound(hooks_.begin(), hooks_.end(), h, [](const Hook& a, const Hook& b) {
     return a.phase < b.phase || (a.phase == b.phase && a.order < b.order);
   });
-  hooks_.insert(pos, std::move(h));
-  return hooks_[static_cast<size_t>(pos - hooks_.begin())].id;
+  int id = h.id;
+  hooks_.insert(pos, std::move(h));  // invalidates pos
+  return id;
 }
 
 void Runtime::RemoveHook(int id) {
