@@ -1,0 +1,152 @@
+// Cars and boats. A car's footprint is 3 cells across and 5, 6 or 9 cells long. The meshes are
+// drawn in the frame of the car's body child, which rests at a local yaw of 90 on the car: the
+// length runs along x with the bonnet towards -x, so that under that yaw the car faces its
+// object's forward axis (+z). The body stays a little inside its footprint, so that cars in
+// neighbouring cells never touch.
+
+#include "engine/render/MeshLibrary.h"
+#include "game/models/MeshBuilder.h"
+#include "game/models/Palette.h"
+
+namespace game::models {
+namespace {
+
+namespace pal = palette;
+
+constexpr float kWidth = 2.7f;  // across the car (z), of a 3-cell footprint
+
+void Wheel(MeshBuilder& b, float x, float side, float radius, float y) {
+  float outer = side * (kWidth * 0.5f + 0.02f);
+  float inner = side * (kWidth * 0.5f - 0.34f);
+  float z0 = std::fmin(outer, inner);
+  b.Cylinder({x, y, z0}, Axis::Z, std::fabs(outer - inner), radius, radius, 14, pal::Tyre());
+  float hubOut = side * (kWidth * 0.5f + 0.045f);
+  float hubIn = side * (kWidth * 0.5f - 0.1f);
+  b.Cylinder({x, y, std::fmin(hubOut, hubIn)}, Axis::Z, std::fabs(hubOut - hubIn), radius * 0.48f, radius * 0.48f, 10,
+             pal::Hub());
+}
+
+void Lamps(MeshBuilder& b, float half, float y, float spread) {
+  for (float s : {-1.0f, 1.0f}) {
+    b.Box({-half - 0.02f, y, s * spread}, {0.12f, 0.2f, 0.5f}, pal::HeadLamp(), 0.04f);
+    b.Box({half + 0.02f, y, s * spread}, {0.12f, 0.18f, 0.42f}, pal::TailLamp(), 0.04f);
+  }
+}
+
+void Bumpers(MeshBuilder& b, float half, float y) {
+  b.Box({-half + 0.05f, y, 0}, {0.28f, 0.26f, kWidth + 0.02f}, pal::Bumper(), 0.08f);
+  b.Box({half - 0.05f, y, 0}, {0.28f, 0.26f, kWidth + 0.02f}, pal::Bumper(), 0.08f);
+}
+
+/// Hatchback of 5 cells: round nose, glass cabin under a painted roof.
+engine::Mesh BuildCar3x5() {
+  MeshBuilder b;
+  float h = (5.0f - 0.36f) * 0.5f;
+  float hw = kWidth * 0.5f;
+  b.ProfileZ({{-h, 0.32f}, {h, 0.32f}, {h, 1.0f}, {h - 0.3f, 1.14f}, {-h + 0.55f, 1.14f}, {-h, 0.9f}}, -hw, hw, Skin(),
+             0.14f);
+  // Cabin: windscreen sloping towards the bonnet, a steep rear window.
+  b.ProfileZ({{-0.95f, 1.08f}, {1.75f, 1.08f}, {1.6f, 1.78f}, {-0.25f, 1.78f}}, -hw + 0.2f, hw - 0.2f, pal::Glass(),
+             0.1f);
+  b.Box({0.7f, 1.82f, 0}, {1.95f, 0.12f, kWidth - 0.32f}, Skin(), 0.05f);
+  b.Box({0.55f, 1.43f, 0}, {0.2f, 0.74f, kWidth - 0.36f}, Skin(), 0.03f);  // middle pillars
+  Bumpers(b, h, 0.45f);
+  Lamps(b, h, 0.86f, 0.85f);
+  b.Box({-h - 0.01f, 0.62f, 0}, {0.1f, 0.16f, 0.9f}, pal::Dark(), 0.03f);  // grille
+  for (float x : {-h + 1.05f, h - 1.0f})
+    for (float s : {-1.0f, 1.0f}) Wheel(b, x, s, 0.46f, 0.46f);
+  return b.Build();
+}
+
+/// Estate of 6 cells: taller body, long glass cabin, roof rails.
+engine::Mesh BuildCar3x6() {
+  MeshBuilder b;
+  float h = (6.0f - 0.36f) * 0.5f;
+  float hw = kWidth * 0.5f;
+  b.ProfileZ({{-h, 0.34f}, {h, 0.34f}, {h, 1.16f}, {h - 0.2f, 1.26f}, {-h + 0.75f, 1.26f}, {-h, 1.0f}}, -hw, hw, Skin(),
+             0.15f);
+  b.ProfileZ({{-1.3f, 1.2f}, {h - 0.25f, 1.2f}, {h - 0.38f, 2.02f}, {-0.55f, 2.02f}}, -hw + 0.18f, hw - 0.18f,
+             pal::Glass(), 0.1f);
+  b.Box({(h - 0.3f - 0.55f) * 0.5f, 2.07f, 0}, {h + 0.28f, 0.13f, kWidth - 0.28f}, Skin(), 0.05f);
+  for (float x : {0.35f, 1.55f}) b.Box({x, 1.62f, 0}, {0.2f, 0.82f, kWidth - 0.32f}, Skin(), 0.03f);
+  for (float s : {-1.0f, 1.0f}) b.Box({0.55f, 2.2f, s * 0.95f}, {2.6f, 0.08f, 0.1f}, pal::Chrome(), 0.02f);
+  Bumpers(b, h, 0.48f);
+  Lamps(b, h, 0.98f, 0.9f);
+  b.Box({-h - 0.01f, 0.7f, 0}, {0.1f, 0.2f, 1.0f}, pal::Dark(), 0.03f);
+  for (float x : {-h + 1.15f, h - 1.1f})
+    for (float s : {-1.0f, 1.0f}) Wheel(b, x, s, 0.5f, 0.5f);
+  return b.Build();
+}
+
+/// Bus of 9 cells: a painted box with a band of windows, a white roof and three axles.
+engine::Mesh BuildCar3x9() {
+  MeshBuilder b;
+  float h = (9.0f - 0.36f) * 0.5f;
+  float hw = kWidth * 0.5f;
+  b.ProfileZ({{-h, 0.36f}, {h, 0.36f}, {h, 2.3f}, {h - 0.25f, 2.48f}, {-h + 0.25f, 2.48f}, {-h, 2.25f}}, -hw, hw,
+             Skin(), 0.16f);
+  // Window band: a glass box a hair wider than the body, broken by painted pillars.
+  b.Box({0.2f, 1.78f, 0}, {2 * h - 0.9f, 0.78f, kWidth + 0.03f}, pal::Glass(), 0.04f);
+  for (int i = 0; i < 5; ++i) {
+    float x = -h + 1.9f + static_cast<float>(i) * 1.45f;
+    b.Box({x, 1.78f, 0}, {0.16f, 0.8f, kWidth + 0.05f}, Skin(), 0.02f);
+  }
+  b.Box({-h - 0.01f, 1.55f, 0}, {0.1f, 1.1f, kWidth - 0.4f}, pal::Glass(), 0.04f);  // windscreen
+  b.Box({0, 2.52f, 0}, {2 * h - 0.7f, 0.12f, kWidth - 0.5f}, pal::White(), 0.05f);
+  b.Box({1.2f, 2.66f, 0}, {1.4f, 0.22f, 1.2f}, pal::Chrome(), 0.06f);                   // roof unit
+  b.Box({-h + 0.9f, 1.0f, hw + 0.01f}, {0.9f, 1.2f, 0.06f}, pal::GlassLight(), 0.02f);  // door
+  Bumpers(b, h, 0.5f);
+  Lamps(b, h, 0.9f, 0.95f);
+  for (float x : {-h + 1.3f, h - 2.3f, h - 1.15f})
+    for (float s : {-1.0f, 1.0f}) Wheel(b, x, s, 0.52f, 0.52f);
+  return b.Build();
+}
+
+/// A boat of `length` cells: painted hull with a white band, wooden deck, a small cabin. The
+/// hull reaches below the water line (y < 0); the bow points towards -x like a car's bonnet.
+engine::Mesh BuildBoat(float length) {
+  MeshBuilder b;
+  float h = (length - 0.4f) * 0.5f;
+  float hw = kWidth * 0.5f;
+  float bow = std::fmin(1.8f, length * 0.3f);
+  auto outline = [&](float inset) {
+    float w = hw - inset;
+    return std::vector<Vector2>{
+        {h - inset, -w * 0.9f},          {h - inset, w * 0.9f}, {h - inset * 2 - 0.2f, w},        {-h + bow, w},
+        {-h + inset + 0.35f, w * 0.45f}, {-h + inset, 0},       {-h + inset + 0.35f, -w * 0.45f}, {-h + bow, -w},
+        {h - inset * 2 - 0.2f, -w}};
+  };
+  std::vector<Vector2> keel = outline(0.45f), waist = outline(0.05f), deck = outline(0.0f);
+  b.Loft(keel, -0.35f, waist, 0.45f, Skin());
+  b.Loft(waist, 0.45f, deck, 0.8f, pal::White());
+  std::vector<Vector2> floor = outline(0.22f);
+  b.Loft(floor, 0.8f, floor, 0.86f, pal::Wood());
+  float cabinLen = std::fmin(2.2f, length * 0.36f);
+  float cx = h - 0.6f - cabinLen * 0.5f - (length > 7 ? 1.6f : 0.2f);
+  b.Box({cx, 1.25f, 0}, {cabinLen, 0.8f, kWidth - 0.9f}, pal::White(), 0.08f);
+  b.ProfileZ({{cx - cabinLen * 0.5f - 0.35f, 1.05f},
+              {cx - cabinLen * 0.5f + 0.05f, 1.05f},
+              {cx - cabinLen * 0.5f + 0.05f, 1.62f},
+              {cx - cabinLen * 0.5f - 0.1f, 1.62f}},
+             -hw + 0.5f, hw - 0.5f, pal::Glass(), 0.03f);
+  b.Box({cx, 1.68f, 0}, {cabinLen + 0.3f, 0.1f, kWidth - 0.75f}, Skin(), 0.04f);
+  for (float s : {-1.0f, 1.0f}) b.Box({cx, 1.3f, s * (hw - 0.44f)}, {cabinLen - 0.5f, 0.32f, 0.04f}, pal::Glass(), 0);
+  // Rails along the deck and a lamp on the bow.
+  for (float s : {-1.0f, 1.0f}) b.Box({0, 1.0f, s * (hw - 0.12f)}, {2 * h - bow - 0.4f, 0.06f, 0.06f}, pal::Chrome());
+  b.Cylinder({-h + bow * 0.55f, 0.86f, 0}, Axis::Y, 0.25f, 0.1f, 0.08f, 8, pal::HeadLamp());
+  if (length > 7) {
+    b.Box({-0.6f, 1.1f, 0}, {1.6f, 0.5f, 1.3f}, pal::WoodDark(), 0.05f);              // cargo hatch
+    b.Cylinder({cx + 0.3f, 1.73f, 0}, Axis::Y, 0.7f, 0.18f, 0.16f, 10, pal::Dark());  // funnel
+  }
+  return b.Build();
+}
+
+REGISTER_MESH("Car3x5", BuildCar3x5);
+REGISTER_MESH("Car3x6", BuildCar3x6);
+REGISTER_MESH("Car3x9", BuildCar3x9);
+REGISTER_MESH("Boat3x5", [] { return BuildBoat(5); });
+REGISTER_MESH("Boat3x6", [] { return BuildBoat(6); });
+REGISTER_MESH("Boat3x9", [] { return BuildBoat(9); });
+
+}  // namespace
+}  // namespace game::models
