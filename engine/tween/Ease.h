@@ -1,8 +1,7 @@
 #pragma once
-// Ease curves of the tween service. Data files store an ease as its number or its name
-// ("OutBack"); both read back through the Archive.
+// Ease curves of the tween service. Data files store an ease as its number; tools and the
+// driver may also name it ("OutBack").
 
-#include <string>
 #include <string_view>
 
 namespace engine {
@@ -59,8 +58,5 @@ const char* EaseName(Ease ease);
 /// Reads an ease from its name ("OutBack", case-insensitive) or its number as text ("24").
 /// False (out unchanged) for anything else.
 bool EaseFromName(std::string_view text, Ease& out);
-
-/// Archive hook: lets serialised fields of type Ease be written as names in data files.
-bool ArchiveEnumFromName(const std::string& text, Ease& out);
 
 }  // namespace engine

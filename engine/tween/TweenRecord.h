@@ -15,7 +15,6 @@
 namespace engine {
 
 class TweenService;
-class Transform;
 
 /// What a record plays: a value, a timeline of other records, or nothing (a delayed call or a
 /// callback on a timeline, which only completes).
@@ -35,7 +34,7 @@ struct TweenItem {
 /// One tween, delayed call or sequence. Reset and reused by the service.
 struct TweenRecord {
   TweenService* service = nullptr;
-  uint32_t generation = 1;  // bumped when killed: older handles go inert
+  uint32_t generation = 1;  // bumped when it ends: older handles go inert
 
   TweenKind kind = TweenKind::Call;
   TweenProperty property = TweenProperty::Custom;
@@ -46,11 +45,11 @@ struct TweenRecord {
   bool ignoreTimeScale = false;
 
   bool paused = false;
-  bool started = false;     // the delay has passed and the start value was read
-  bool completed = false;   // reached its end (a child stays in its sequence until the round restarts)
-  bool killed = false;      // stopped; released at the end of the next pass
-  bool completing = false;  // Kill(true) is driving it to its end
-  bool dead = false;        // its target was found destroyed
+  bool started = false;            // the delay has passed and the start value was read
+  bool completed = false;          // a child that reached its end in the current round
+  bool killed = false;             // ended; released once no pass walks over it
+  bool busy = false;               // being stepped (a callback of its own is running)
+  bool completeRequested = false;  // Complete() was called while busy
 
   int loops = 1;  // -1 forever
   int round = 0;  // the round a looping sequence is in

@@ -19,9 +19,11 @@
 #include "engine/core/InlineFunction.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
+#include "engine/pool/ObjectPool.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenRecord.h"
 #include "engine/tween/TweenValue.h"
 
 namespace engine {
@@ -113,13 +115,15 @@ class TweenService : public RuntimeService {
   /// Active tweens (sequences count once, with what they hold).
   int ActiveCount() const;
   /// Records made so far (active, pooled or waiting to be pooled).
-  int RecordCount() const { return static_cast<int>(storage_.size()); }
+  int RecordCount() const { return pool_.Size(); }
   /// Makes records ahead of time so that the first frames allocate nothing either.
   void Warm(int records);
 
-  // Engine internals (used by the handles).
-  TweenRecord* Allocate();
+  // Engine internals (used by the handles and sequences).
+  TweenRecord* Allocate(TweenKind kind);
   void KillRecord(TweenRecord* r, bool complete);
+  /// Puts `child` on the timeline of `seq` at `at` seconds; false when it cannot go there.
+  bool Place(TweenRecord* seq, TweenRecord* child, double at);
 
  private:
   template <class T, class G, class S>
@@ -138,15 +142,22 @@ class TweenService : public RuntimeService {
     };
     return ToValue(target, std::move(get), std::move(set), TweenValue::From(to), duration);
   }
-  Tween TransformTween(Transform* t, int property, int axes, TweenValue to, float duration);
+  Tween TransformTween(Transform* t, TweenProperty property, int axes, TweenValue to, float duration);
   void Pass(TweenUpdate mode);
+  void StepTop(TweenRecord* r, double dt);
+  bool Goto(TweenRecord* r, double t);
+  void StepChild(TweenRecord* child, double t);
+  TweenValue Read(TweenRecord* r);
+  void Write(TweenRecord* r, const TweenValue& v);
+  bool TreeAlive(const TweenRecord* r) const;
+  void Finish(TweenRecord* r);
+  void Call(Action& a, const char* what);
   void Compact();
   void Release(TweenRecord* r);
   void OnSceneUnload();
 
   Runtime& rt_;
-  std::vector<std::unique_ptr<TweenRecord>> storage_;
-  std::vector<TweenRecord*> free_;
+  ObjectPool<TweenRecord> pool_;
   std::vector<TweenRecord*> active_;  // top-level records in order of creation
   std::vector<int> hooks_;
   bool dirty_ = false;
