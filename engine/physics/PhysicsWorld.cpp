@@ -1,0 +1,913 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <map>
+#include <set>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+// A pair begins touching when its surfaces come this close, and stays touching while its
+// contact points stay within Bullet's breaking distance: resting bodies do not flicker.
+constexpr float kEnterDistance = 0.001f;
+constexpr float kStayDistance = 0.02f;
+// Points at most this far apart count for the overlap test (it wants real overlap).
+constexpr float kOverlapDistance = -1e-5f;
+constexpr int kMaxContactsPerPair = 4;
+
+// Bits kept in btCollisionObject::getUserIndex2() for the pair filter.
+constexpr int kTrigger = 1;
+constexpr int kHasBody = 2;
+constexpr int kDynamic = 4;
+// btCollisionObject::getUserIndex(): what getUserPointer() points to.
+constexpr int kColliderSlot = 1;
+constexpr int kBodySlot = 2;
+
+btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.x(), q.y(), q.z(), q.w()).normalized(); }
+Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+bool Same(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+// Two touching surfaces use the average of their values.
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
+}
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+}
+
+// Damping per second as a Bullet fraction: velocity / (1 + d * dt) per step of dt.
+float BulletDamping(float perSecond, float dt) {
+  if (!(perSecond > 0) || !(dt > 0)) return 0;
+  float perStep = 1.0f / (1.0f + perSecond * dt);
+  return std::clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
+}
+
+struct BodySlot;
+
+struct ColliderSlot {
+  Collider* c = nullptr;
+  uint64_t id = 0;
+  Ref<Collider> ref;
+  // The rigid body it moves with (non-triggers are children of its compound shape).
+  BodySlot* body = nullptr;
+  int childIndex = -1;
+  std::unique_ptr<btCollisionShape> shape;
+  Collider::Shape kind = Collider::Shape::Box;
+  std::array<float, 4> params{};
+  Vector3 scale{NAN, NAN, NAN};
+  Vector3 center;
+  bool isTrigger = false;
+  // Pose in the world (standalone) or in the body (child), as last given to Bullet.
+  Vector3 pos{NAN, NAN, NAN};
+  Quaternion rot;
+  // Standalone object: static colliders and every trigger.
+  std::unique_ptr<btCollisionObject> object;
+  bool inWorld = false;
+  int layer = -1, flags = -1;
+};
+
+struct BodySlot {
+  Rigidbody* rb = nullptr;
+  uint64_t id = 0;
+  Ref<Rigidbody> ref;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderSlot*> children;
+  bool dirty = true;
+  bool inWorld = false;
+  bool kinematic = false;
+  float mass = -1;
+  int layer = -1;
+  Vector3 pos{NAN, NAN, NAN};
+  Quaternion rot;
+};
+
+// The object a Bullet collision object stands for, and the collider of a compound's child.
+ColliderSlot* SlotOf(const btCollisionObject* o, int childIndex) {
+  if (!o) return nullptr;
+  if (o->getUserIndex() == kColliderSlot) return static_cast<ColliderSlot*>(o->getUserPointer());
+  if (o->getUserIndex() == kBodySlot) {
+    auto* b = static_cast<BodySlot*>(o->getUserPointer());
+    if (childIndex < 0 && b->children.size() == 1) childIndex = 0;
+    if (childIndex >= 0 && childIndex < static_cast<int>(b->children.size()))
+      return b->children[static_cast<size_t>(childIndex)];
+  }
+  return nullptr;
+}
+
+const void* OwnerBody(const btCollisionObject* o) {
+  if (o->getUserIndex() == kBodySlot) return o->getUserPointer();
+  if (o->getUserIndex() == kColliderSlot) return static_cast<ColliderSlot*>(o->getUserPointer())->body;
+  return nullptr;
+}
+
+// Layer matrix (group and mask bits), then only pairs that can push or report: a trigger needs
+// a rigid body on either side, a contact a non-kinematic one. Colliders of one body never meet.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    const void* ba = OwnerBody(a);
+    if (ba && ba == OwnerBody(b)) return false;
+    int f = a->getUserIndex2() | b->getUserIndex2();
+    if (f & kTrigger) return (f & kHasBody) != 0;
+    return (f & kDynamic) != 0;
+  }
+};
+
+bool Accepts(const ColliderSlot* s, int layerMask, bool hitTriggers) {
+  if (!s || !s->ref) return false;
+  if (s->isTrigger && !hitTriggers) return false;
+  int layer = s->c->gameObject()->layer();
+  return (layerMask & (1 << layer)) != 0;
+}
+
+// Shape half sizes in world units for a shape kind, its parameters and the object's scale.
+btVector3 HalfExtents(Collider::Shape kind, const std::array<float, 4>& p, Vector3 s) {
+  switch (kind) {
+    case Collider::Shape::Box:
+      return {std::fabs(p[0] * s.x) / 2, std::fabs(p[1] * s.y) / 2, std::fabs(p[2] * s.z) / 2};
+    case Collider::Shape::Sphere: {
+      float r = std::fabs(p[0]) * std::max({s.x, s.y, s.z});
+      return {r, r, r};
+    }
+    case Collider::Shape::Cylinder: {
+      int axis = static_cast<int>(p[2]);
+      float along = std::fabs(p[1] * s[axis]) / 2;
+      float across = std::fabs(p[0]) * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+      btVector3 h(across, across, across);
+      h[axis] = along;
+      return h;
+    }
+  }
+  return {0.5f, 0.5f, 0.5f};
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(Collider::Shape kind, const std::array<float, 4>& p, Vector3 scale) {
+  btVector3 h = HalfExtents(kind, p, scale);
+  for (int i = 0; i < 3; ++i) h[i] = std::max(h[i], btScalar(1e-4));
+  // Bullet keeps a margin inside boxes and cylinders; thin shapes (coins) need a thinner one.
+  btScalar margin = std::min(btScalar(0.04), h.minAxis() * btScalar(0.2));
+  std::unique_ptr<btCollisionShape> shape;
+  switch (kind) {
+    case Collider::Shape::Box:
+      shape = std::make_unique<btBoxShape>(h);
+      break;
+    case Collider::Shape::Sphere:
+      shape = std::make_unique<btSphereShape>(h.x());
+      break;
+    case Collider::Shape::Cylinder: {
+      int axis = static_cast<int>(p[2]);
+      if (axis == 0)
+        shape = std::make_unique<btCylinderShapeX>(h);
+      else if (axis == 2)
+        shape = std::make_unique<btCylinderShapeZ>(h);
+      else
+        shape = std::make_unique<btCylinderShape>(h);
+      break;
+    }
+  }
+  if (kind != Collider::Shape::Sphere) shape->setMargin(margin);
+  return shape;
+}
+
+// Whether a world point lies inside a collider (rays that start inside do not hit it).
+bool Contains(const ColliderSlot& s, Vector3 world) {
+  Transform* t = s.c->transform();
+  Vector3 scale = Abs(t->lossyScale());
+  Vector3 q = Quaternion::Inverse(t->rotation()) * (world - t->position()) - Vector3::Scale(s.center, scale);
+  btVector3 h = HalfExtents(s.kind, s.params, scale);
+  switch (s.kind) {
+    case Collider::Shape::Box:
+      return std::fabs(q.x) < h.x() && std::fabs(q.y) < h.y() && std::fabs(q.z) < h.z();
+    case Collider::Shape::Sphere:
+      return q.sqrMagnitude() < h.x() * h.x();
+    case Collider::Shape::Cylinder: {
+      int axis = static_cast<int>(s.params[2]);
+      float r = h[(axis + 1) % 3];
+      float a = q[(axis + 1) % 3], b = q[(axis + 2) % 3];
+      return std::fabs(q[axis]) < h[axis] && a * a + b * b < r * r;
+    }
+  }
+  return false;
+}
+
+void Deliver(GameObject* go, const char* what, const std::function<void(Component*)>& call) {
+  if (!go || !go->IsAlive() || go->IsDestroying() || !go->activeInHierarchy()) return;
+  std::vector<Ref<Component>> targets;
+  for (auto& c : go->components()) targets.emplace_back(c.get());
+  for (auto& r : targets) {
+    Component* c = r.Get();
+    if (!c) continue;
+    try {
+      call(c);
+    } catch (const std::exception& e) {
+      Log::Write(LogLevel::Exception, std::string(what) + " of '" + go->name + "': " + e.what());
+    } catch (...) {
+      Log::Write(LogLevel::Exception, std::string(what) + " of '" + go->name + "': unknown exception");
+    }
+  }
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  explicit Impl(Runtime& r) : rt(r) {
+    dispatcher = std::make_unique<btCollisionDispatcher>(&config);
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), &solver, &config);
+    world->setGravity(ToBt(gravity));
+    for (auto& row : matrix) row = ~0u;
+  }
+  ~Impl() {
+    for (auto& [id, b] : bodies)
+      if (b->inWorld) world->removeRigidBody(b->body.get());
+    for (auto& [id, c] : colliders)
+      if (c->inWorld) world->removeCollisionObject(c->object.get());
+  }
+
+  Runtime& rt;
+  btDefaultCollisionConfiguration config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  PairFilter filter;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+  std::map<uint64_t, std::unique_ptr<ColliderSlot>> colliders;
+  std::map<uint64_t, std::unique_ptr<BodySlot>> bodies;
+  std::map<uint64_t, ConstantForce*> forces;
+  // Pairs of collider ids (lower first) that touched after the last step.
+  std::set<std::pair<uint64_t, uint64_t>> touching;
+  // Shapes that a compound may still point to until it is rebuilt.
+  std::vector<std::unique_ptr<btCollisionShape>> retired;
+  std::array<uint32_t, 32> matrix{};
+  Vector3 gravity{0, -9.81f, 0};
+  int64_t steps = 0;
+  int hook = 0;
+  float stepLength = static_cast<float>(Runtime::fixedDeltaTime);
+
+  int Mask(int layer) const { return static_cast<int>(matrix[static_cast<size_t>(layer)]); }
+
+  void RemoveStandalone(ColliderSlot& s) {
+    if (s.inWorld) world->removeCollisionObject(s.object.get());
+    s.inWorld = false;
+  }
+  void RemoveBody(BodySlot& b) {
+    if (b.inWorld) world->removeRigidBody(b.body.get());
+    b.inWorld = false;
+  }
+  void Detach(ColliderSlot& s) {
+    if (!s.body) return;
+    for (auto& ch : s.body->children)
+      if (ch == &s) ch = nullptr;
+    s.body->dirty = true;
+    s.body = nullptr;
+    s.childIndex = -1;
+  }
+  void ForgetPairs(uint64_t id) {
+    for (auto it = touching.begin(); it != touching.end();)
+      it = (it->first == id || it->second == id) ? touching.erase(it) : std::next(it);
+  }
+
+  // --- Bringing the simulation up to date with the scene -----------------------------------
+  // With `stepping`, forces waiting on the bodies go into the step too (queries only sync poses).
+  void Sync(bool stepping) {
+    // Colliders: shape, attachment, standalone pose and filter.
+    for (auto& [id, b] : bodies) b->children.clear();
+    for (auto& [id, sp] : colliders) {
+      ColliderSlot& s = *sp;
+      Collider* c = s.c;
+      Transform* t = c->transform();
+      Vector3 scale = Abs(t->lossyScale());
+      auto params = c->shapeParams();
+      if (!s.shape || c->shape() != s.kind || params != s.params || scale != s.scale) {
+        if (s.shape) retired.push_back(std::move(s.shape));
+        s.kind = c->shape();
+        s.params = params;
+        s.scale = scale;
+        s.shape = MakeShape(s.kind, params, scale);
+        if (s.object) {
+          RemoveStandalone(s);
+          s.object->setCollisionShape(s.shape.get());
+        }
+        if (s.body) s.body->dirty = true;
+      }
+      s.isTrigger = c->isTrigger;
+      s.center = c->center;
+      Rigidbody* rb = c->attachedRigidbody();
+      auto found = rb ? bodies.find(rb->GetInstanceID()) : bodies.end();
+      BodySlot* body = found == bodies.end() ? nullptr : found->second.get();
+      bool child = body && !s.isTrigger;
+      if (s.body != body) {
+        if (s.body) s.body->dirty = true;
+        if (body) body->dirty = true;
+        s.body = body;
+        s.pos = Vector3(NAN, NAN, NAN);
+      }
+      if (child) {
+        if (s.inWorld) RemoveStandalone(s);
+        s.childIndex = static_cast<int>(body->children.size());
+        body->children.push_back(&s);
+        continue;
+      }
+      s.childIndex = -1;
+      SyncStandalone(s, t, scale);
+    }
+    // Bodies: compound shape, mass and filter, settings, pose, velocities and forces.
+    for (auto& [id, f] : forces) {
+      if (!stepping) break;
+      Rigidbody* rb = f->gameObject()->GetComponent<Rigidbody>();
+      if (!rb || !bodies.count(rb->GetInstanceID())) continue;
+      Quaternion q = rb->rotation();
+      rb->pending.force += f->force + q * f->relativeForce;
+      rb->pending.torque += f->torque + q * f->relativeTorque;
+    }
+    for (auto& [id, b] : bodies) SyncBody(*b, stepping);
+    retired.clear();
+  }
+
+  void SyncStandalone(ColliderSlot& s, Transform* t, Vector3 scale) {
+    int flags = s.isTrigger ? kTrigger : 0;
+    if (s.body) flags |= kHasBody;
+    int layer = s.c->gameObject()->layer();
+    if (!s.object) {
+      s.object = std::make_unique<btCollisionObject>();
+      s.object->setCollisionShape(s.shape.get());
+      s.object->setUserPointer(&s);
+      s.object->setUserIndex(kColliderSlot);
+    }
+    if (flags != s.flags || layer != s.layer) {
+      RemoveStandalone(s);
+      s.flags = flags;
+      s.layer = layer;
+    }
+    btCollisionObject* o = s.object.get();
+    o->setFriction(s.c->material.dynamicFriction);
+    o->setRestitution(s.c->material.bounciness);
+    Vector3 p = t->position() + t->rotation() * Vector3::Scale(s.center, scale);
+    Quaternion q = t->rotation();
+    bool moved = p != s.pos || !Same(q, s.rot);
+    if (moved || !s.inWorld) {
+      o->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
+      o->setInterpolationWorldTransform(o->getWorldTransform());
+      s.pos = p;
+      s.rot = q;
+    }
+    if (!s.inWorld) {
+      o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                           (s.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+      o->setUserIndex2(flags);
+      world->addCollisionObject(o, 1 << layer, Mask(layer));
+      o->forceActivationState(DISABLE_DEACTIVATION);
+      s.inWorld = true;
+    } else if (moved) {
+      world->updateSingleAabb(o);
+    }
+  }
+
+  void SyncBody(BodySlot& b, bool stepping) {
+    Rigidbody* rb = b.rb;
+    Transform* t = rb->transform();
+    if (b.children.empty()) {
+      RemoveBody(b);
+      if (stepping) rb->pending.Clear();
+      return;
+    }
+    Vector3 bodyPos = t->position();
+    Quaternion bodyRot = t->rotation();
+    Quaternion inv = Quaternion::Inverse(bodyRot);
+    bool rebuilt = false;
+    if (b.dirty || !b.compound) {
+      RemoveBody(b);
+      auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
+      for (ColliderSlot* s : b.children) {
+        Transform* ct = s->c->transform();
+        s->pos = inv * (ct->position() + ct->rotation() * Vector3::Scale(s->center, s->scale) - bodyPos);
+        s->rot = (inv * ct->rotation()).normalized();
+        compound->addChildShape(btTransform(ToBt(s->rot), ToBt(s->pos)), s->shape.get());
+      }
+      if (!b.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, compound.get());
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setUserPointer(&b);
+        b.body->setUserIndex(kBodySlot);
+        b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      } else {
+        b.body->setCollisionShape(compound.get());
+      }
+      if (b.compound) retired.emplace_back(std::move(b.compound));
+      b.compound = std::move(compound);
+      b.dirty = false;
+      rebuilt = true;
+    } else {
+      // Children moved inside the body (a tilted part): update their poses in place.
+      bool changed = false;
+      for (size_t i = 0; i < b.children.size(); ++i) {
+        ColliderSlot* s = b.children[i];
+        Transform* ct = s->c->transform();
+        Vector3 p = inv * (ct->position() + ct->rotation() * Vector3::Scale(s->center, s->scale) - bodyPos);
+        Quaternion q = (inv * ct->rotation()).normalized();
+        if (p == s->pos && Same(q, s->rot)) continue;
+        s->pos = p;
+        s->rot = q;
+        b.compound->updateChildTransform(static_cast<int>(i), btTransform(ToBt(q), ToBt(p)), false);
+        changed = true;
+      }
+      if (changed) b.compound->recalculateLocalAabb();
+    }
+    btRigidBody* body = b.body.get();
+    float mass = std::max(rb->mass, 1e-4f);
+    int layer = rb->gameObject()->layer();
+    if (rebuilt || rb->isKinematic != b.kinematic || mass != b.mass || layer != b.layer || !b.inWorld) {
+      RemoveBody(b);
+      b.kinematic = rb->isKinematic;
+      b.mass = mass;
+      b.layer = layer;
+      btVector3 inertia(0, 0, 0);
+      if (!b.kinematic) b.compound->calculateLocalInertia(mass, inertia);
+      body->setMassProps(b.kinematic ? 0 : mass, inertia);
+      int cf = body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+      body->setCollisionFlags(b.kinematic ? cf | btCollisionObject::CF_KINEMATIC_OBJECT : cf);
+      body->setUserIndex2(kHasBody | (b.kinematic ? 0 : kDynamic));
+      body->updateInertiaTensor();
+      world->addRigidBody(body, 1 << layer, Mask(layer));
+      body->forceActivationState(DISABLE_DEACTIVATION);
+      b.inWorld = true;
+      b.pos = Vector3(NAN, NAN, NAN);
+    }
+    const ColliderSlot* first = b.children.front();
+    body->setFriction(first->c->material.dynamicFriction);
+    body->setRestitution(first->c->material.bounciness);
+    auto k = rb->constraints;
+    btVector3 linear(HasFlag(k, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
+                     HasFlag(k, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+                     HasFlag(k, RigidbodyConstraints::FreezePositionZ) ? 0 : 1);
+    btVector3 angular(HasFlag(k, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                      HasFlag(k, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                      HasFlag(k, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1);
+    body->setLinearFactor(linear);
+    body->setAngularFactor(angular);
+    body->setDamping(BulletDamping(rb->drag, stepLength), BulletDamping(rb->angularDrag, stepLength));
+    body->setGravity(rb->useGravity && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
+    // Code moved the transform: the body follows.
+    // Code moved the transform: the body follows. A kinematic body keeps its previous pose as
+    // the interpolation pose, so Bullet gives it the velocity of the move and it pushes properly.
+    if (bodyPos != b.pos || !Same(bodyRot, b.rot)) {
+      bool fresh = std::isnan(b.pos.x);
+      body->setWorldTransform(btTransform(ToBt(bodyRot), ToBt(bodyPos)));
+      if (!b.kinematic || fresh) body->setInterpolationWorldTransform(body->getWorldTransform());
+      b.pos = bodyPos;
+      b.rot = bodyRot;
+    }
+    if (b.kinematic) {
+      if (stepping) {
+        rb->velocityBeforeStep = Vector3::zero();
+        rb->pending.Clear();
+      }
+      return;
+    }
+    if (rb->velocity != rb->syncedVelocity) body->setLinearVelocity(ToBt(rb->velocity));
+    if (rb->angularVelocity != rb->syncedAngularVelocity) body->setAngularVelocity(ToBt(rb->angularVelocity));
+    if (!stepping) return;
+    auto& p = rb->pending;
+    if (p.velocityChange != Vector3::zero()) body->applyCentralImpulse(ToBt(p.velocityChange * mass));
+    if (p.impulse != Vector3::zero()) body->applyCentralImpulse(ToBt(p.impulse));
+    if (p.torqueImpulse != Vector3::zero()) body->applyTorqueImpulse(ToBt(p.torqueImpulse));
+    if (p.angularVelocityChange != Vector3::zero())
+      body->setAngularVelocity(body->getAngularVelocity() + ToBt(p.angularVelocityChange) * angular);
+    if (p.force != Vector3::zero()) body->applyCentralForce(ToBt(p.force));
+    if (p.torque != Vector3::zero()) body->applyTorque(ToBt(p.torque));
+    p.Clear();
+    // Frozen axes do not drift with a velocity left from before they were frozen.
+    body->setLinearVelocity(body->getLinearVelocity() * linear);
+    body->setAngularVelocity(body->getAngularVelocity() * angular);
+    rb->velocity = rb->syncedVelocity = FromBt(body->getLinearVelocity());
+    rb->angularVelocity = rb->syncedAngularVelocity = FromBt(body->getAngularVelocity());
+    rb->velocityBeforeStep = rb->velocity;
+  }
+
+  // After the simulation: moved bodies back to their transforms, velocities to the components.
+  void WriteBack() {
+    for (auto& [id, bp] : bodies) {
+      BodySlot& b = *bp;
+      if (!b.inWorld || b.kinematic) continue;
+      Rigidbody* rb = b.rb;
+      btRigidBody* body = b.body.get();
+      Transform* t = rb->transform();
+      const btTransform& w = body->getWorldTransform();
+      if (body->getLinearFactor() != btVector3(0, 0, 0)) t->SetPosition(FromBt(w.getOrigin()));
+      if (body->getAngularFactor() != btVector3(0, 0, 0)) t->SetRotation(FromBt(w.getRotation()));
+      b.pos = t->position();
+      b.rot = t->rotation();
+      rb->velocity = rb->syncedVelocity = FromBt(body->getLinearVelocity());
+      rb->angularVelocity = rb->syncedAngularVelocity = FromBt(body->getAngularVelocity());
+    }
+  }
+
+  // --- Contacts ------------------------------------------------------------------------------
+  struct PairContacts {
+    ColliderSlot* a = nullptr;  // lower id
+    ColliderSlot* b = nullptr;
+    float nearest = 1e30f;
+    std::vector<ContactPoint> points;  // as seen by a
+  };
+
+  struct Event {
+    bool trigger = false;
+    Ref<Collider> a, b;
+    Ref<Rigidbody> ra, rb;
+    uint64_t ida = 0, idb = 0;
+    std::vector<ContactPoint> points;
+    Vector3 va, vb;
+  };
+
+  void Report() {
+    std::map<std::pair<uint64_t, uint64_t>, PairContacts> pairs;
+    int n = dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+      for (int j = 0; j < m->getNumContacts(); ++j) {
+        const btManifoldPoint& pt = m->getContactPoint(j);
+        float d = pt.getDistance();
+        if (d > kStayDistance) continue;
+        ColliderSlot* s0 = SlotOf(m->getBody0(), pt.m_index0);
+        ColliderSlot* s1 = SlotOf(m->getBody1(), pt.m_index1);
+        if (!s0 || !s1 || s0 == s1) continue;
+        bool flip = s1->id < s0->id;
+        auto key = flip ? std::make_pair(s1->id, s0->id) : std::make_pair(s0->id, s1->id);
+        PairContacts& pc = pairs[key];
+        pc.a = flip ? s1 : s0;
+        pc.b = flip ? s0 : s1;
+        pc.nearest = std::min(pc.nearest, d);
+        if (static_cast<int>(pc.points.size()) < kMaxContactsPerPair) {
+          // Bullet's normal points from body 1 towards body 0.
+          Vector3 normal = FromBt(pt.m_normalWorldOnB);
+          ContactPoint cp;
+          cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));
+          cp.normal = flip ? -normal : normal;
+          cp.separation = d;
+          cp.thisCollider = pc.a->c;
+          cp.otherCollider = pc.b->c;
+          pc.points.push_back(cp);
+        }
+      }
+    }
+    std::set<std::pair<uint64_t, uint64_t>> now;
+    std::vector<Event> events;
+    for (auto& [key, pc] : pairs) {
+      bool was = touching.count(key) > 0;
+      if (pc.nearest > (was ? kStayDistance : kEnterDistance)) continue;
+      now.insert(key);
+      if (was) continue;
+      Rigidbody* ra = pc.a->body ? pc.a->body->rb : nullptr;
+      Rigidbody* rb = pc.b->body ? pc.b->body->rb : nullptr;
+      Event e;
+      e.trigger = pc.a->isTrigger || pc.b->isTrigger;
+      bool reports = e.trigger ? (ra || rb) : ((ra && !ra->isKinematic) || (rb && !rb->isKinematic));
+      if (!reports) continue;
+      e.a = pc.a->c;
+      e.b = pc.b->c;
+      e.ra = ra;
+      e.rb = rb;
+      e.ida = key.first;
+      e.idb = key.second;
+      e.points = std::move(pc.points);
+      e.va = ra ? ra->velocityBeforeStep : Vector3::zero();
+      e.vb = rb ? rb->velocityBeforeStep : Vector3::zero();
+      events.push_back(std::move(e));
+    }
+    touching = std::move(now);
+    for (const Event& e : events) Dispatch(e);
+  }
+
+  // Receivers of one side: the collider's object and its rigid body's object.
+  static void ForReceivers(Collider* c, Rigidbody* rb, const char* what, const std::function<void(Component*)>& f) {
+    Deliver(c->gameObject(), what, f);
+    if (rb && rb->gameObject() != c->gameObject()) Deliver(rb->gameObject(), what, f);
+  }
+
+  void Dispatch(const Event& e) {
+    // A collider switched off by an earlier callback of this step is not reported any more.
+    auto live = [&] { return e.a && e.b && colliders.count(e.ida) && colliders.count(e.idb); };
+    if (!live()) return;
+    if (e.trigger) {
+      Collider* a = e.a.Get();
+      Collider* b = e.b.Get();
+      ForReceivers(a, e.ra.Get(), "OnTriggerEnter", [b](Component* c) { c->OnTriggerEnter(b); });
+      if (!live()) return;
+      ForReceivers(b, e.rb.Get(), "OnTriggerEnter", [a](Component* c) { c->OnTriggerEnter(a); });
+      return;
+    }
+    auto side = [&](bool first) {
+      Collider* self = first ? e.a.Get() : e.b.Get();
+      Collider* other = first ? e.b.Get() : e.a.Get();
+      Rigidbody* selfBody = first ? e.ra.Get() : e.rb.Get();
+      Rigidbody* otherBody = first ? e.rb.Get() : e.ra.Get();
+      Collision col;
+      col.collider = other;
+      col.rigidbody = otherBody;
+      col.gameObject = otherBody ? otherBody->gameObject() : other->gameObject();
+      col.transform = col.gameObject->transform();
+      col.relativeVelocity = first ? e.va - e.vb : e.vb - e.va;
+      for (ContactPoint p : e.points) {
+        if (!first) {
+          p.normal = -p.normal;
+          std::swap(p.thisCollider, p.otherCollider);
+        }
+        col.contacts.push_back(p);
+      }
+      ForReceivers(self, selfBody, "OnCollisionEnter", [&col](Component* c) { c->OnCollisionEnter(col); });
+    };
+    side(true);
+    if (live()) side(false);
+  }
+
+  // --- Queries ---------------------------------------------------------------------------------
+  bool HitTriggers(QueryTriggerInteraction q, bool global) const {
+    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && global);
+  }
+
+  struct RayCallback : btCollisionWorld::RayResultCallback {
+    int layerMask = 0;
+    bool triggers = true;
+    bool all = false;
+    Vector3 origin;
+    std::vector<std::pair<float, RaycastHit>> hits;
+    btVector3 from, to;
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+      int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+      ColliderSlot* s = SlotOf(r.m_collisionObject, child);
+      if (!Accepts(s, layerMask, triggers) || Contains(*s, origin)) return m_closestHitFraction;
+      RaycastHit h;
+      h.collider = s->c;
+      btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                            : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      h.normal = FromBt(normal.normalized());
+      h.point = FromBt(from.lerp(to, r.m_hitFraction));
+      h.distance = (h.point - origin).magnitude();
+      if (all) {
+        hits.emplace_back(r.m_hitFraction, h);
+        return m_closestHitFraction;
+      }
+      if (hits.empty() || r.m_hitFraction < hits.front().first) {
+        hits.assign(1, {r.m_hitFraction, h});
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+      }
+      return m_closestHitFraction;
+    }
+  };
+
+  void CastRay(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteraction q, RayCallback& cb) {
+    Sync(false);
+    world->updateAabbs();
+    float length = std::min(maxDistance, Physics::MaxRayLength);
+    if (!(length > 0) || ray.direction.sqrMagnitude() < 1e-12f) return;
+    Vector3 dir = ray.direction.normalized();
+    cb.layerMask = layerMask;
+    cb.triggers = HitTriggers(q, owner->queriesHitTriggers);
+    cb.origin = ray.origin;
+    cb.from = ToBt(ray.origin);
+    cb.to = ToBt(ray.origin + dir * length);
+    world->rayTest(cb.from, cb.to, cb);
+  }
+
+  PhysicsWorld* owner = nullptr;
+};
+
+PhysicsWorld::PhysicsWorld(Runtime& rt) : impl_(std::make_unique<Impl>(rt)) {
+  impl_->owner = this;
+  gCalculateCombinedRestitutionCallback = &AverageRestitution;
+  gCalculateCombinedFrictionCallback = &AverageFriction;
+  // The layer matrix of the project: "ignoreLayerCollisions": [["Hyaline", "Movable"], ...].
+  const Json& project = rt.project();
+  if (project.contains("ignoreLayerCollisions")) {
+    const Json& list = project["ignoreLayerCollisions"];
+    std::string where = rt.options().contentDir + "/project.json: ignoreLayerCollisions";
+    if (!list.is_array()) {
+      Log::Write(LogLevel::Error, where + ": must be an array of layer pairs");
+    } else {
+      for (size_t i = 0; i < list.size(); ++i) {
+        const Json& pair = list[i];
+        int layers[2] = {-1, -1};
+        bool ok = pair.is_array() && pair.size() == 2;
+        for (size_t k = 0; ok && k < 2; ++k) {
+          if (pair[k].is_string()) layers[k] = LayerMask::NameToLayer(pair[k].get<std::string>());
+          if (pair[k].is_number_integer()) layers[k] = pair[k].get<int>();
+          ok = layers[k] >= 0 && layers[k] <= 31;
+        }
+        if (ok)
+          IgnoreLayerCollision(layers[0], layers[1], true);
+        else
+          Log::Write(LogLevel::Error, where + "[" + std::to_string(i) + "]: " + pair.dump() +
+                                          " is not a pair of known layers (names or 0-31)");
+      }
+    }
+  }
+  impl_->hook = rt.AddHook(FramePhase::PhysicsStep, 100, [this] { Step(static_cast<float>(Runtime::fixedDeltaTime)); });
+}
+
+PhysicsWorld::~PhysicsWorld() { impl_->rt.RemoveHook(impl_->hook); }
+
+PhysicsWorld& PhysicsWorld::Current() { return Runtime::Current().Service<PhysicsWorld>(); }
+
+void PhysicsWorld::Step(float dt) {
+  Impl& m = *impl_;
+  ++m.steps;
+  m.stepLength = dt;
+  m.Sync(true);
+  m.world->stepSimulation(dt, 0);
+  m.WriteBack();
+  m.Report();
+}
+
+void PhysicsWorld::SyncTransforms() {
+  impl_->Sync(false);
+  impl_->world->updateAabbs();
+}
+
+int64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers) {
+  Impl::RayCallback cb;
+  impl_->CastRay(ray, maxDistance, layerMask, triggers, cb);
+  hit = cb.hits.empty() ? RaycastHit{} : cb.hits.front().second;
+  return !cb.hits.empty();
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                                 QueryTriggerInteraction triggers) {
+  Impl::RayCallback cb;
+  cb.all = true;
+  impl_->CastRay(ray, maxDistance, layerMask, triggers, cb);
+  std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return a.second.collider->GetInstanceID() < b.second.collider->GetInstanceID();
+  });
+  std::vector<RaycastHit> out;
+  for (auto& h : cb.hits) out.push_back(h.second);
+  return out;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
+                                                int layerMask, QueryTriggerInteraction triggers) {
+  Impl& m = *impl_;
+  SyncTransforms();
+  btBoxShape box(ToBt(Abs(halfExtents)));
+  box.setMargin(std::min(btScalar(0.04), box.getHalfExtentsWithMargin().minAxis() * btScalar(0.2)));
+  btCollisionObject probe;
+  probe.setCollisionShape(&box);
+  probe.setWorldTransform(btTransform(ToBt(orientation.normalized()), ToBt(center)));
+  struct Callback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe = nullptr;
+    int layerMask = 0;
+    bool triggers = true;
+    std::map<uint64_t, Collider*> found;
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+      if (cp.getDistance() > kOverlapDistance) return 0;
+      bool probeFirst = w0->getCollisionObject() == probe;
+      const btCollisionObjectWrapper* other = probeFirst ? w1 : w0;
+      int index = probeFirst ? index1 : index0;
+      if (index < 0) index = other->m_index;
+      ColliderSlot* s = SlotOf(other->getCollisionObject(), index);
+      if (Accepts(s, layerMask, triggers)) found[s->id] = s->c;
+      return 0;
+    }
+  } cb;
+  cb.probe = &probe;
+  cb.layerMask = layerMask;
+  cb.triggers = m.HitTriggers(triggers, queriesHitTriggers);
+  m.world->contactTest(&probe, cb);
+  std::vector<Collider*> out;
+  for (auto& [id, c] : cb.found) out.push_back(c);
+  return out;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
+    Log::Write(LogLevel::Error, "IgnoreLayerCollision: layers are 0-31, not " + std::to_string(layer1) + " and " +
+                                    std::to_string(layer2));
+    return;
+  }
+  Impl& m = *impl_;
+  auto set = [&](int a, int b) {
+    if (ignore)
+      m.matrix[static_cast<size_t>(a)] &= ~(1u << b);
+    else
+      m.matrix[static_cast<size_t>(a)] |= (1u << b);
+  };
+  set(layer1, layer2);
+  set(layer2, layer1);
+  // Objects on these layers take their new filter at the next step.
+  for (auto& [id, s] : m.colliders) {
+    int l = s->c->gameObject()->layer();
+    if (l == layer1 || l == layer2) {
+      m.RemoveStandalone(*s);
+    }
+  }
+  for (auto& [id, b] : m.bodies) {
+    int l = b->rb->gameObject()->layer();
+    if (l == layer1 || l == layer2) m.RemoveBody(*b);
+  }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
+  if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) return false;
+  return (impl_->matrix[static_cast<size_t>(layer1)] & (1u << layer2)) == 0;
+}
+
+int PhysicsWorld::LayerCollisionMask(int layer) const { return layer < 0 || layer > 31 ? 0 : impl_->Mask(layer); }
+
+Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
+
+void PhysicsWorld::SetGravity(Vector3 g) {
+  impl_->gravity = g;
+  impl_->world->setGravity(ToBt(g));
+}
+
+void PhysicsWorld::Add(Collider* c) {
+  auto& slot = impl_->colliders[c->GetInstanceID()];
+  if (slot) return;
+  slot = std::make_unique<ColliderSlot>();
+  slot->c = c;
+  slot->id = c->GetInstanceID();
+  slot->ref = c;
+}
+
+void PhysicsWorld::Remove(Collider* c) {
+  Impl& m = *impl_;
+  auto it = m.colliders.find(c->GetInstanceID());
+  if (it == m.colliders.end()) return;
+  ColliderSlot& s = *it->second;
+  m.RemoveStandalone(s);
+  m.Detach(s);
+  // The body's compound may still point at the shape until the next sync rebuilds it.
+  if (s.shape) m.retired.push_back(std::move(s.shape));
+  m.ForgetPairs(s.id);
+  m.colliders.erase(it);
+}
+
+void PhysicsWorld::Add(Rigidbody* rb) {
+  auto& slot = impl_->bodies[rb->GetInstanceID()];
+  if (slot) return;
+  slot = std::make_unique<BodySlot>();
+  slot->rb = rb;
+  slot->id = rb->GetInstanceID();
+  slot->ref = rb;
+  rb->syncedVelocity = rb->velocity + Vector3(1, 1, 1);  // a new body takes the velocity it was given
+  rb->syncedAngularVelocity = rb->angularVelocity + Vector3(1, 1, 1);
+}
+
+void PhysicsWorld::Remove(Rigidbody* rb) {
+  Impl& m = *impl_;
+  auto it = m.bodies.find(rb->GetInstanceID());
+  if (it == m.bodies.end()) return;
+  BodySlot& b = *it->second;
+  m.RemoveBody(b);
+  for (auto& [id, s] : m.colliders)
+    if (s->body == &b) {
+      s->body = nullptr;
+      s->childIndex = -1;
+      s->pos = Vector3(NAN, NAN, NAN);
+    }
+  if (b.compound) m.retired.push_back(std::move(b.compound));
+  m.bodies.erase(it);
+}
+
+void PhysicsWorld::Add(ConstantForce* f) { impl_->forces[f->GetInstanceID()] = f; }
+void PhysicsWorld::Remove(ConstantForce* f) { impl_->forces.erase(f->GetInstanceID()); }
+
+bool PhysicsWorld::Has(const Rigidbody* rb) const { return rb && impl_->bodies.count(rb->GetInstanceID()) > 0; }
+
+PhysicsWorld::Stats PhysicsWorld::stats() const {
+  Stats s;
+  s.colliders = static_cast<int>(impl_->colliders.size());
+  s.bodies = static_cast<int>(impl_->bodies.size());
+  s.touchingPairs = static_cast<int>(impl_->touching.size());
+  return s;
+}
+
+}  // namespace engine
