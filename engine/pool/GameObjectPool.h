@@ -53,7 +53,7 @@ class GameObjectPool {
   int ActiveCount() const;
   /// Every live copy in order of making.
   std::vector<GameObject*> Copies() const;
-  /// Destroys every copy and the folder (at the end of the frame).
+  /// Destroys every copy and the folder (at the end of the frame); the pool then hands out nothing.
   void DestroyAll();
 
  private:

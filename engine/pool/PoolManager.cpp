@@ -10,7 +10,7 @@ PoolManager::PoolManager(Runtime& rt) : rt_(rt) {
     for (auto it = pools_.begin(); it != pools_.end();) {
       GameObject* f = it->second->folder();
       if (!f || !rt_.IsPersistent(f))
-        it = pools_.erase(it);
+        Retire(it++);
       else
         ++it;
     }
@@ -56,13 +56,20 @@ bool PoolManager::DestroyPool(const std::string& name) {
   auto it = pools_.find(name);
   if (it == pools_.end()) return false;
   it->second->DestroyAll();
-  pools_.erase(it);
+  Retire(it);
   return true;
 }
 
 void PoolManager::DestroyAll() {
-  for (auto& [n, p] : pools_) p->DestroyAll();
-  pools_.clear();
+  while (!pools_.empty()) {
+    pools_.begin()->second->DestroyAll();
+    Retire(pools_.begin());
+  }
+}
+
+void PoolManager::Retire(std::map<std::string, std::unique_ptr<GameObjectPool>>::iterator it) {
+  retired_.push_back(std::move(it->second));
+  pools_.erase(it);
 }
 
 std::vector<std::string> PoolManager::PoolNames() const {

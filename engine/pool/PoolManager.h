@@ -1,7 +1,8 @@
 #pragma once
 // The pool manager of a Runtime: scene-object pools by name, each made from an object template
 // with an initial size and growing on demand. Pools belong to the scene: a scene load drops
-// them with their objects.
+// them with their objects. A dropped or destroyed pool stays a valid object (it hands out
+// nothing) until the manager goes, so a pointer kept by game code never dangles.
 
 #include <map>
 #include <memory>
@@ -40,7 +41,10 @@ class PoolManager : public RuntimeService {
   GameObjectPool* Make(const std::string& name, const std::string& templateName, GameObject* original, int initialSize);
 
   Runtime& rt_;
+  void Retire(std::map<std::string, std::unique_ptr<GameObjectPool>>::iterator it);
+
   std::map<std::string, std::unique_ptr<GameObjectPool>> pools_;
+  std::vector<std::unique_ptr<GameObjectPool>> retired_;
   std::map<std::string, int> counters_;  // running copy numbers per template
   int hook_ = 0;
 };
