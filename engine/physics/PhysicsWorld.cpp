@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -687,6 +688,9 @@ struct PhysicsWorld::Impl {
     cb.layerMask = layerMask;
     cb.triggers = HitTriggers(q, owner->queriesHitTriggers);
     cb.origin = ray.origin;
+    // GJK casting is exact to float precision; the default sub-simplex cast stops short by
+    // up to a centimetre on slanted rays.
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     cb.from = ToBt(ray.origin);
     cb.to = ToBt(ray.origin + dir * length);
     world->rayTest(cb.from, cb.to, cb);

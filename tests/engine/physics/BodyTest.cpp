@@ -1,0 +1,188 @@
+// Bodies the simulation moves: a coin falling, bouncing and pulled to a gather point; a car
+// freed, knocked over by a push at a point, landing, and frozen again.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/Physics.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+using namespace engine;
+using physicstest::PhysicsTest;
+
+namespace {
+
+// A coin as the reward screen uses one: it notes its first floor contact, then pulls itself
+// towards the gather point with a constant force until the gather trigger takes it.
+class CoinProbe : public Component {
+ public:
+  Transform* gather = nullptr;
+  double firstFloorContact = -1;
+  double gathered = -1;
+  float impactSpeed = 0;
+  float highestAfterBounce = -1;
+  void OnCollisionEnter(const Collision& c) override {
+    if (firstFloorContact < 0 && c.gameObject->CompareTag("Floor")) {
+      firstFloorContact = Runtime::Current().fixedTime;
+      impactSpeed = c.relativeVelocity.magnitude();
+    }
+  }
+  void OnTriggerEnter(Collider* other) override {
+    if (gathered < 0 && other->CompareTag("CoinsGatherPoint")) gathered = Runtime::Current().fixedTime;
+  }
+  void FixedUpdate() override {
+    if (firstFloorContact < 0) return;
+    double since = Runtime::Current().fixedTime - firstFloorContact;
+    if (since < 0.7) {
+      highestAfterBounce = std::max(highestAfterBounce, transform()->position().y);
+      return;
+    }
+    gameObject()->GetComponent<ConstantForce>()->force =
+        (gather->position() - transform()->position()).normalized() * 50.0f;
+  }
+};
+
+}  // namespace
+
+TEST_F(PhysicsTest, CoinFallsBouncesOnTheFloorAndIsPulledIntoTheGatherTrigger) {
+  GameObject* floor = Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+  floor->tag = "Floor";
+  floor->GetComponent<BoxCollider>()->material.bounciness = 0.8f;
+  GameObject* gather = Box("gather", {4, 0.5f, 0}, {1, 1, 1}, 0, true);
+  gather->tag = "CoinsGatherPoint";
+
+  GameObject* coin = rt().CreateGameObject("coin");
+  coin->transform()->SetPosition({0, 3, 0});
+  auto* shape = coin->AddComponent<CylinderCollider>();
+  shape->radius = 0.3f;
+  shape->height = 0.06f;
+  shape->material.bounciness = 0.8f;
+  coin->AddComponent<Rigidbody>()->mass = 0.1f;
+  coin->AddComponent<ConstantForce>();
+  auto* probe = coin->AddComponent<CoinProbe>();
+  probe->gather = gather->transform();
+
+  rt().Advance(4);
+
+  // Free fall from 2.97 (its lowest point) takes sqrt(2 h / g) = 0.778 s.
+  ASSERT_GT(probe->firstFloorContact, 0);
+  EXPECT_NEAR(probe->firstFloorContact, std::sqrt(2 * 2.97 / 9.81), 0.05);
+  EXPECT_NEAR(probe->impactSpeed, std::sqrt(2 * 9.81 * 2.97), 0.5);
+  EXPECT_GT(probe->highestAfterBounce, 0.5f);  // it bounced well clear of the floor
+  ASSERT_GT(probe->gathered, probe->firstFloorContact + 0.7);
+  EXPECT_LT(probe->gathered, probe->firstFloorContact + 2.0);
+}
+
+TEST_F(PhysicsTest, FreedCarFliesTumblesLandsAndIsFrozenAgainWithoutDrift) {
+  GameObject* floor = Box("floor", {0, -0.5f, 0}, {60, 1, 60});
+  floor->tag = "Floor";
+  GameObject* car = Box("car", {0, 0.5f, 0}, {1, 1, 2.5f}, Layer("Movable"));
+  car->GetComponent<physicstest::Recorder>()->stamped = true;
+  Rigidbody* rb = Freeze(car);
+  rt().Advance(0.5);
+  EXPECT_EQ(car->transform()->position(), Vector3(0, 0.5f, 0));
+
+  // A walker hands the car to the simulation and strikes it off-centre.
+  rb->constraints = RigidbodyConstraints::None;
+  rb->useGravity = true;
+  rb->drag = 0.5f;
+  rb->angularDrag = 0.5f;
+  rb->AddForceAtPosition(Vector3(1, 0.8f, 0.1f) * 600.0f, car->transform()->position() + Vector3(0, 0, 1));
+  float highest = 0, mostTilt = 0;
+  for (int i = 0; i < 60 * 5; ++i) {
+    rt().Step(1);
+    highest = std::max(highest, car->transform()->position().y);
+    mostTilt = std::max(mostTilt, Quaternion::Angle(car->transform()->rotation(), Quaternion::identity()));
+  }
+  EXPECT_GT(highest, 2.0f);
+  EXPECT_GT(mostTilt, 45.0f);
+  EXPECT_GT(car->transform()->position().x, 3.0f);
+  EXPECT_LT(rb->velocity.magnitude(), 0.2f);  // at rest again on the floor
+  EXPECT_LT(car->transform()->position().y, 1.5f);
+  // It reported touching the floor at the start and again on landing.
+  int floorContacts = 0;
+  for (const std::string& e : events) floorContacts += e.find("car hit floor") != std::string::npos;
+  EXPECT_GE(floorContacts, 2);
+
+  rb->constraints = RigidbodyConstraints::FreezeAll;
+  rb->useGravity = false;
+  rb->velocity = Vector3::zero();
+  rb->angularVelocity = Vector3::zero();
+  rt().Step(1);
+  Vector3 p = car->transform()->position();
+  Quaternion q = car->transform()->rotation();
+  rt().Advance(3);
+  EXPECT_EQ(car->transform()->position(), p);
+  EXPECT_EQ(car->transform()->rotation(), q);
+  // Moved by code again, it follows its transform.
+  car->transform()->SetPosition(p + Vector3(0, 0, 5));
+  rt().Step(2);
+  EXPECT_EQ(car->transform()->position(), p + Vector3(0, 0, 5));
+}
+
+TEST_F(PhysicsTest, ForcesVelocitiesAndDragActOnTheNextStep) {
+  Physics::SetGravity(Vector3::zero());
+  struct Case {
+    const char* what;
+    std::function<void(Rigidbody*)> push;
+    Vector3 velocityAfterOneStep;
+  };
+  const Case cases[] = {
+      {"force over one step",
+       [](Rigidbody* b) {
+         b->AddForce({100, 0, 0});
+       },
+       {1, 0, 0}},  // 100 N * 0.02 s / 2 kg
+      {"acceleration ignores mass",
+       [](Rigidbody* b) {
+         b->AddForce({50, 0, 0}, ForceMode::Acceleration);
+       },
+       {1, 0, 0}},
+      {"impulse",
+       [](Rigidbody* b) {
+         b->AddForce({0, 4, 0}, ForceMode::Impulse);
+       },
+       {0, 2, 0}},
+      {"velocity change",
+       [](Rigidbody* b) {
+         b->AddForce({0, 0, 3}, ForceMode::VelocityChange);
+       },
+       {0, 0, 3}},
+      {"velocity set by code",
+       [](Rigidbody* b) {
+         b->velocity = {2, 0, 0};
+       },
+       {2, 0, 0}},
+      {"frozen axis keeps still",
+       [](Rigidbody* b) {
+         b->constraints = RigidbodyConstraints::FreezePositionX;
+         b->velocity = {2, 1, 0};
+       },
+       {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* go = rt().CreateGameObject("body");
+    go->AddComponent<SphereCollider>();
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->mass = 2;
+    rb->angularDrag = 0;
+    rt().Step(1);
+    c.push(rb);
+    rt().Step(3);  // a 1/60 s frame: at most one physics step per frame
+    ASSERT_EQ(Runtime::Current().fixedTime > 0, true);
+    EXPECT_NEAR(rb->velocity.x, c.velocityAfterOneStep.x, 1e-3f);
+    EXPECT_NEAR(rb->velocity.y, c.velocityAfterOneStep.y, 1e-3f);
+    EXPECT_NEAR(rb->velocity.z, c.velocityAfterOneStep.z, 1e-3f);
+    rt().DestroyImmediate(go);
+  }
+  // Drag: velocity / (1 + drag * step) on every step.
+  GameObject* go = rt().CreateGameObject("dragged");
+  go->AddComponent<SphereCollider>();
+  auto* rb = go->AddComponent<Rigidbody>();
+  rb->drag = 5;
+  rb->velocity = {10, 0, 0};
+  rt().Advance(1);
+  EXPECT_NEAR(rb->velocity.x, 10 * std::pow(1 / 1.1, 50), 0.05);
+}
