@@ -87,11 +87,11 @@ TEST_F(PoolTest, NamesStayUniqueAcrossPoolsOfOneTemplateAndRebuilds) {
   EXPECT_EQ(b->Take()->name, "Crate_1");
   EXPECT_EQ(pools().CreatePool("Movable_1x2", "Crate", 5), a);  // taken name: kept, with a warning
   EXPECT_TRUE(log.Contains("already exists", LogLevel::Warning));
-  GameObject* old = a->Copies()[0];
+  Ref<GameObject> old = a->Copies()[0];
   EXPECT_TRUE(pools().DestroyPool("Movable_1x2"));
   EXPECT_FALSE(pools().DestroyPool("Movable_1x2"));
   rt().Step(1);
-  EXPECT_FALSE(old->IsAlive() && !old->IsDestroying());
+  EXPECT_FALSE(old);  // the copies went with their pool
   EXPECT_EQ(pools().GetPool("Movable_1x2"), nullptr);
   GameObjectPool* rebuilt = pools().CreatePool("Movable_1x2", "Crate", 1);
   EXPECT_EQ(rebuilt->Copies()[0]->name, "Crate_2");
