@@ -85,6 +85,7 @@ TextLayoutResult LayoutText(const Font* font, const std::string& text, const Tex
     if (cut == 0) cut = line.size() - 1;  // one word wider than the line: break inside it
     std::vector<Char> rest(line.begin() + static_cast<ptrdiff_t>(cut), line.end());
     line.erase(line.begin() + static_cast<ptrdiff_t>(cut), line.end());
+    while (line.size() > 1 && IsSpace(line.back().cp)) line.pop_back();
     while (!rest.empty() && IsSpace(rest.front().cp)) rest.erase(rest.begin());
     lines.push_back(std::move(rest));
   }
