@@ -4,9 +4,11 @@
 // object's forward axis (+z). The body stays a little inside its footprint, so that cars in
 // neighbouring cells never touch.
 
+#include "engine/render/AnimationClip.h"
 #include "engine/render/MeshLibrary.h"
 #include "game/models/MeshBuilder.h"
 #include "game/models/Palette.h"
+#include "game/models/Rigs.h"
 
 namespace game::models {
 namespace {
@@ -147,6 +149,42 @@ REGISTER_MESH("Car3x9", BuildCar3x9);
 REGISTER_MESH("Boat3x5", [] { return BuildBoat(5); });
 REGISTER_MESH("Boat3x6", [] { return BuildBoat(6); });
 REGISTER_MESH("Boat3x9", [] { return BuildBoat(9); });
+
+}  // namespace
+}  // namespace game::models
+
+namespace game::models {
+namespace {
+
+engine::AnimationClip BoatClip(bool bob) {
+  engine::AnimationClip clip;
+  clip.name = bob ? kBoatBobClip : kBoatStillClip;
+  clip.loop = true;
+  clip.length = bob ? 2.4f : 1.0f;
+  engine::AnimationCurve roll;
+  roll.path = "";
+  roll.property = engine::AnimatedProperty::Euler;
+  engine::AnimationCurve heave;
+  heave.path = "";
+  heave.property = engine::AnimatedProperty::Position;
+  if (bob) {
+    roll.keys = {
+        {0, {0, 90, 0}}, {0.6f, {2.5f, 90, -1.2f}}, {1.2f, {0, 90, 0}}, {1.8f, {-2.5f, 90, 1.2f}}, {2.4f, {0, 90, 0}}};
+    heave.keys = {{0, {0, 0, 0}}, {0.6f, {0, 0.07f, 0}}, {1.2f, {0, 0, 0}}, {1.8f, {0, -0.07f, 0}}, {2.4f, {0, 0, 0}}};
+  } else {
+    roll.keys = {{0, {0, 90, 0}}};
+    heave.keys = {{0, {0, 0, 0}}};
+  }
+  clip.curves = {roll, heave};
+  return clip;
+}
+
+struct BoatClipRegistrar {
+  BoatClipRegistrar() {
+    engine::AnimationClipLibrary::Register(kBoatBobClip, BoatClip(true));
+    engine::AnimationClipLibrary::Register(kBoatStillClip, BoatClip(false));
+  }
+} boatClipRegistrar;
 
 }  // namespace
 }  // namespace game::models

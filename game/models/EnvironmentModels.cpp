@@ -24,9 +24,10 @@ constexpr float kRoadStart = -6.25f;
 constexpr float kRoadEnd = 200.0f;
 constexpr float kRoadWidth = 6.0f;
 
+/// White, so that the material gives the ground its colour (asphalt on the lot, blue at sea).
 engine::Mesh BuildParkingArea() {
   MeshBuilder b;
-  b.Decal(0, 0, 1, 1, 0, pal::Asphalt(), {0, 0}, {1, 1});
+  b.Decal(0, 0, 1, 1, 0, Fixed(Color::white()), {0, 0}, {1, 1});
   return b.Build();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Names shared by the walker's meshes, its animation clips and its template.
+// Names shared by the animated models (walker, boats), their clips made in code and their templates.
 
 namespace game::models {
 
@@ -10,5 +10,14 @@ inline constexpr const char* kWalkerFigure = "Figure";
 inline constexpr const char* kWalkerWalkClip = "WalkerWalk";
 inline constexpr const char* kWalkerAttackClip = "WalkerAttack";
 inline constexpr const char* kWalkerIdleClip = "WalkerIdle";
+
+}  // namespace game::models
+
+namespace game::models {
+
+/// The bobbing of a boat's body on the water (the boat animator's "shake" state). It keeps the
+/// body's resting yaw of 90.
+inline constexpr const char* kBoatBobClip = "BoatBob";
+inline constexpr const char* kBoatStillClip = "BoatStill";
 
 }  // namespace game::models

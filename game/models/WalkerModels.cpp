@@ -2,17 +2,17 @@
 // and attack clips can swing the limbs about their joints. Every part faces +z in its own frame;
 // the walker template turns the figure so that it faces its object's right axis.
 //
-// Joint layout under the figure's root (feet on y = 0):
-//   Body at (0, 1.0, 0)  hips; the mesh rises from there to the shoulders
-//   Head at (0, 1.95, 0)  neck
-//   ArmL / ArmR at (-/+0.43, 1.78, 0)  shoulders; the meshes hang down
-//   LegL / LegR at (-/+0.17, 1.0, 0)  hips; the meshes hang down to the feet
+// Joint layout under the figure (feet on y = 0):
+//   Body at (0, 1.0, 0): the hips; the mesh rises from there to the neck
+//     Head at (0, 0.95, 0) below Body: the neck
+//     ArmL / ArmR at (-/+0.43, 0.78, 0) below Body: the shoulders; the meshes hang down
+//   LegL / LegR at (-/+0.17, 1.0, 0): the hips; the meshes hang down to the feet
 
 #include "engine/render/AnimationClip.h"
 #include "engine/render/MeshLibrary.h"
 #include "game/models/MeshBuilder.h"
 #include "game/models/Palette.h"
-#include "game/models/WalkerRig.h"
+#include "game/models/Rigs.h"
 
 namespace game::models {
 namespace {
@@ -85,8 +85,8 @@ engine::AnimationClip WalkClip() {
   float a = 28;
   clip.curves.push_back(Swing(f + "LegL", {{0, {a, 0, 0}}, {0.33f, {-a, 0, 0}}, {0.66f, {a, 0, 0}}}));
   clip.curves.push_back(Swing(f + "LegR", {{0, {-a, 0, 0}}, {0.33f, {a, 0, 0}}, {0.66f, {-a, 0, 0}}}));
-  clip.curves.push_back(Swing(f + "ArmL", {{0, {-a, 0, 4}}, {0.33f, {a, 0, 4}}, {0.66f, {-a, 0, 4}}}));
-  clip.curves.push_back(Swing(f + "ArmR", {{0, {a, 0, -4}}, {0.33f, {-a, 0, -4}}, {0.66f, {a, 0, -4}}}));
+  clip.curves.push_back(Swing(f + "Body/ArmL", {{0, {-a, 0, -4}}, {0.33f, {a, 0, -4}}, {0.66f, {-a, 0, -4}}}));
+  clip.curves.push_back(Swing(f + "Body/ArmR", {{0, {a, 0, 4}}, {0.33f, {-a, 0, 4}}, {0.66f, {a, 0, 4}}}));
   clip.curves.push_back(Move(f + "Body", {{0, {0, 1.0f, 0}},
                                           {0.165f, {0, 1.06f, 0}},
                                           {0.33f, {0, 1.0f, 0}},
@@ -102,7 +102,7 @@ engine::AnimationClip AttackClip() {
   clip.length = 0.8f;
   clip.loop = false;
   const std::string f = std::string(kWalkerFigure) + "/";
-  for (const char* arm : {"ArmL", "ArmR"})
+  for (const char* arm : {"Body/ArmL", "Body/ArmR"})
     clip.curves.push_back(Swing(
         f + arm, {{0, {0, 0, 0}}, {0.25f, {40, 0, 0}}, {0.4f, {-95, 0, 0}}, {0.6f, {-95, 0, 0}}, {0.8f, {0, 0, 0}}}));
   clip.curves.push_back(
@@ -119,8 +119,8 @@ engine::AnimationClip IdleClip() {
   clip.length = 1.6f;
   clip.loop = true;
   const std::string f = std::string(kWalkerFigure) + "/";
-  clip.curves.push_back(Swing(f + "ArmL", {{0, {0, 0, 5}}, {0.8f, {0, 0, 8}}, {1.6f, {0, 0, 5}}}));
-  clip.curves.push_back(Swing(f + "ArmR", {{0, {0, 0, -5}}, {0.8f, {0, 0, -8}}, {1.6f, {0, 0, -5}}}));
+  clip.curves.push_back(Swing(f + "Body/ArmL", {{0, {0, 0, -5}}, {0.8f, {0, 0, -8}}, {1.6f, {0, 0, -5}}}));
+  clip.curves.push_back(Swing(f + "Body/ArmR", {{0, {0, 0, 5}}, {0.8f, {0, 0, 8}}, {1.6f, {0, 0, 5}}}));
   clip.curves.push_back(Swing(f + "LegL", {{0, {0, 0, 0}}}));
   clip.curves.push_back(Swing(f + "LegR", {{0, {0, 0, 0}}}));
   clip.curves.push_back(Move(f + "Body", {{0, {0, 1.0f, 0}}, {0.8f, {0, 1.02f, 0}}, {1.6f, {0, 1.0f, 0}}}));
