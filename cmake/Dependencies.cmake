@@ -1,7 +1,11 @@
 # Third-party libraries, all from Debian packages (see README).
 find_package(PkgConfig REQUIRED)
-find_package(nlohmann_json 3 REQUIRED)
-find_package(glm REQUIRED)
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/Web.cmake)
+else()
+  find_package(nlohmann_json 3 REQUIRED)
+  find_package(glm REQUIRED)
+endif()
 if(NOT EMSCRIPTEN)
   find_package(Threads REQUIRED)
   if(PARKING_TESTS)

@@ -1,0 +1,86 @@
+# The WebAssembly build (emcmake cmake ... -B build/web; ./scripts/web does it all).
+#
+# Libraries come from the sysroot that scripts/web-deps.sh fills: SDL2, Bullet and FreeType built
+# from Debian's source packages, plus links to the host's header-only libraries. Emscripten's own
+# ports download from the internet, so none is used. Never add /usr/include: it would bring the
+# host's C library headers into the build.
+
+set(PARKING_WEB_SYSROOT "$ENV{HOME}/.cache/parking-web/sysroot" CACHE PATH
+  "Prefix of the WebAssembly libraries built by scripts/web-deps.sh")
+if(DEFINED ENV{PARKING_WEB_DEPS})
+  set(PARKING_WEB_SYSROOT "$ENV{PARKING_WEB_DEPS}/sysroot" CACHE PATH "" FORCE)
+endif()
+if(NOT EXISTS "${PARKING_WEB_SYSROOT}/lib/libSDL2.a")
+  message(FATAL_ERROR "No WebAssembly libraries in ${PARKING_WEB_SYSROOT}: run ./scripts/web-deps.sh first")
+endif()
+
+# The shared warning set is written for g++; clang names some of them differently.
+target_compile_options(parking_options INTERFACE -Wno-unknown-warning-option)
+
+# find_package, find_library and pkg-config look in the sysroot (and Emscripten's own) only.
+list(APPEND CMAKE_FIND_ROOT_PATH "${PARKING_WEB_SYSROOT}")
+list(APPEND CMAKE_PREFIX_PATH "${PARKING_WEB_SYSROOT}")
+set(ENV{PKG_CONFIG_LIBDIR} "${PARKING_WEB_SYSROOT}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+# Emscripten's sysroot has an SDL2 package file of its own that turns on the SDL2 port (a
+# download): point find_package at ours.
+set(SDL2_DIR "${PARKING_WEB_SYSROOT}/lib/cmake/SDL2" CACHE PATH "SDL2 built for WebAssembly" FORCE)
+
+# Header-only libraries through the sysroot's links (their host CMake files point at /usr/include).
+foreach(t nlohmann_json::nlohmann_json glm::glm)
+  add_library(${t} INTERFACE IMPORTED GLOBAL)
+  set_target_properties(${t} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${PARKING_WEB_SYSROOT}/include")
+endforeach()
+set(nlohmann_json_FOUND TRUE)
+set(glm_FOUND TRUE)
+
+# OpenAL is Emscripten's own library on WebAudio (part of emscripten, not a port).
+add_library(OpenAL::OpenAL INTERFACE IMPORTED GLOBAL)
+set_target_properties(OpenAL::OpenAL PROPERTIES INTERFACE_LINK_LIBRARIES "-lopenal")
+set(OPENAL_FOUND TRUE)
+set(OPENAL_LIBRARY "-lopenal")
+set(OPENAL_INCLUDE_DIR "")
+
+# WebGL 2 stands in for OpenGL ES 3.0. The desktop loads GL through libepoxy; here a small
+# header of ours (web/include/epoxy/gl.h) maps <epoxy/gl.h> to <GLES3/gl3.h>, announced to
+# pkg-config as "epoxy" so that the backends' CMake files stay the same on both targets.
+add_library(parking_webgl INTERFACE)
+target_link_options(parking_webgl INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1)
+set(PARKING_WEB_PKGCONFIG "${CMAKE_BINARY_DIR}/pkgconfig")
+file(WRITE "${PARKING_WEB_PKGCONFIG}/epoxy.pc"
+  "Name: epoxy\nDescription: WebGL 2 through Emscripten's GLES3 headers\nVersion: 1.5.10\n"
+  "Cflags: -I${CMAKE_SOURCE_DIR}/web/include\nLibs:\n")
+set(ENV{PKG_CONFIG_LIBDIR} "${PARKING_WEB_SYSROOT}/lib/pkgconfig:${PARKING_WEB_PKGCONFIG}")
+
+# The page's files (web/) and the packed content go next to parking.js.
+set(PARKING_WEB_PAGE_DIR "${CMAKE_SOURCE_DIR}/web/page")
+
+# parking_web_app(TARGET): links TARGET as the web page's program in build/web/site: parking.js,
+# parking.wasm, parking.data (content and font, preloaded into /content), IndexedDB storage for the data folder.
+function(parking_web_app target)
+  # The page's folder holds only what is served.
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/site")
+  target_link_libraries(${target} PRIVATE parking_webgl)
+  set(pack "${CMAKE_SOURCE_DIR}/content@/content")
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=64MB
+    -sEXIT_RUNTIME=0
+    -sMODULARIZE=0
+    -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+    -lidbfs.js
+    -lGL
+    -lopenal
+    "--preload-file=${pack}"
+    "--exclude-file=*.md")
+  # Pack again when content changes (the glob is re-read at every configure).
+  file(GLOB_RECURSE content_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${content_files})
+  # The page: copied next to the program at every build.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_directory "${PARKING_WEB_PAGE_DIR}" "$<TARGET_FILE_DIR:${target}>"
+    COMMENT "Copying the web page")
+endfunction()
