@@ -6,6 +6,9 @@
 
 #include "apps/parking/GameApp.h"
 #include "apps/parking/Options.h"
+#ifdef __EMSCRIPTEN__
+#include "apps/parking/WebHost.h"
+#endif
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -19,6 +22,11 @@ int main(int argc, char** argv) {
     std::fputs(parking::Usage().c_str(), stdout);
     return 0;
   }
+#ifdef __EMSCRIPTEN__
+  // The browser owns the loop: main returns and the game goes on in its frame callbacks.
+  return parking::RunInBrowser(options);
+#else
   parking::GameApp app(options);
   return app.Run();
+#endif
 }

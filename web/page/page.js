@@ -1,0 +1,106 @@
+// The game's page: sizes the canvas as a portrait column, shows the loading bar, loads the
+// WebAssembly program, and exposes the automation driver to the page:
+//   parkingDrive('{"cmd":"state"}')  ->  '{"ok":true,...}'   (the same JSON lines as --drive)
+(function () {
+  'use strict';
+  var canvas = document.getElementById('canvas');
+  var loading = document.getElementById('loading');
+  var fill = loading.querySelector('.fill');
+  var text = loading.querySelector('.text');
+
+  // Portrait: the full window on a phone; on a wide screen a centred column of the game's
+  // reference shape (750 x 1670).
+  function fit() {
+    var w = window.innerWidth, h = window.innerHeight;
+    if (w > h * 0.75) w = Math.round(h * 750 / 1670);
+    canvas.style.width = w + 'px';
+    canvas.style.height = h + 'px';
+  }
+  window.addEventListener('resize', fit);
+  fit();
+
+  // Only these page parameters reach the program, and only as plain words or numbers.
+  var params = new URLSearchParams(window.location.search);
+  var allowed = { scene: '--scene', seed: '--seed', utc: '--utc', 'frame-time': '--frame-time' };
+  var args = [];
+  Object.keys(allowed).forEach(function (key) {
+    var value = params.get(key);
+    if (value !== null && /^[A-Za-z0-9_.:+-]{1,64}$/.test(value)) args.push(allowed[key], value);
+  });
+
+  function progress(fraction, label) {
+    fill.style.width = Math.round(Math.max(0, Math.min(1, fraction)) * 100) + '%';
+    if (label) text.textContent = label;
+  }
+
+  function fail(message) {
+    loading.classList.remove('hidden');
+    loading.classList.add('failed');
+    text.textContent = message;
+  }
+
+  var startedAt = performance.now();
+  window.parkingPage = { ready: false, failed: false, firstFrameMs: 0, firstFrameAt: 0, loadMs: 0 };
+
+  window.Module = {
+    canvas: canvas,
+    arguments: args,
+    print: function (line) { console.log(line); },
+    printErr: function (line) { console.warn(line); },
+    // Emscripten reports the packed content's download as "Downloading data... (n/total)".
+    setStatus: function (status) {
+      var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(status || '');
+      if (m) progress(0.1 + 0.85 * (parseFloat(m[1]) / parseFloat(m[2])), '加载中…');
+      else if (/Running/.test(status || '')) progress(1, '启动中…');
+    },
+    // Called by the program once the world is made and its first frame is drawn (or it failed).
+    parkingStarted: function (ok, frameMs) {
+      var page = window.parkingPage;
+      if (!ok) {
+        page.failed = true;
+        fail('游戏无法启动，请刷新页面重试。');
+        return;
+      }
+      page.ready = true;
+      page.firstFrameMs = frameMs;
+      page.firstFrameAt = performance.now();
+      page.loadMs = page.firstFrameAt - startedAt;
+      loading.classList.add('hidden');
+      canvas.focus();
+      window.dispatchEvent(new Event('parking-ready'));
+    },
+    onAbort: function () {
+      window.parkingPage.failed = true;
+      fail('游戏无法启动，请刷新页面重试。');
+    },
+  };
+  progress(0.05);
+
+  // One driver command (a JSON text or an object); answers the driver's JSON line.
+  window.parkingDrive = function (command) {
+    var line = typeof command === 'string' ? command : JSON.stringify(command);
+    if (!window.Module.calledRun) return '{"ok":false,"error":"the game is still loading"}';
+    return window.Module.ccall('parking_drive', 'string', ['string'], [line]);
+  };
+  // True while preferences are still being written to the browser's storage.
+  window.parkingStorageBusy = function () {
+    return !!(window.Module.parkingSyncing || window.Module.parkingSyncAgain);
+  };
+
+  if (typeof WebAssembly !== 'object') {
+    fail('这个浏览器不支持 WebAssembly。');
+    return;
+  }
+  var script = document.createElement('script');
+  script.src = 'parking.js';
+  script.async = true;
+  script.onerror = function () { fail('加载失败，请检查网络后刷新。'); };
+  document.body.appendChild(script);
+
+  // Offline once loaded: a service worker keeps the page's files (sw.js).
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch(function (err) {
+      console.warn('parking: no offline copy: ' + err);
+    });
+  }
+})();
