@@ -1,5 +1,10 @@
 #include "engine/render/Graphics.h"
 
+#include "engine/core/DriverRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Window.h"
+
 namespace engine {
 
 Image::Pixel Image::At(int x, int y) const {
@@ -18,15 +23,47 @@ Graphics::Graphics(Runtime& rt) : rt_(rt) {
   });
 }
 
-Graphics::~Graphics() { rt_.RemoveHook(hook_); }
+Graphics::~Graphics() {
+  rt_.RemoveHook(hook_);
+  offscreen_.reset();
+}
+
+bool Graphics::RenderNow(std::string& error) {
+  Renderer* r = renderer_;
+  if (!r) {
+    if (!offscreen_) {
+      WindowOptions o;
+      o.width = Screen::width;
+      o.height = Screen::height;
+      o.offscreen = true;
+      offscreen_ = WindowFactory::Create(o, error);
+      if (!offscreen_) {
+        error = "no renderer in this run and no offscreen GL: " + error;
+        return false;
+      }
+    }
+    r = &offscreen_->renderer();
+  }
+  r->Render(rt_);
+  ++framesDrawn_;
+  return true;
+}
 
 bool Graphics::Screenshot(const std::string& path, std::string& error) {
-  if (!renderer_) {
-    error = "no renderer: this run draws nothing (start with graphics to take screenshots)";
-    return false;
-  }
-  if (framesDrawn_ == 0) renderer_->Render(rt_), ++framesDrawn_;
-  return renderer_->SaveScreenshot(path, error);
+  // A headless run has drawn nothing: draw the current state first.
+  if (!renderer_ || framesDrawn_ == 0)
+    if (!RenderNow(error)) return false;
+  Renderer* r = renderer_ ? renderer_ : &offscreen_->renderer();
+  return r->SaveScreenshot(path, error);
 }
+
+REGISTER_DRIVER_VERB("screenshot", "{path}: writes the screen as a PNG (offscreen GL in a headless run)",
+                     [](const Json& c, Runtime& rt) {
+                       std::string path = c.value("path", "");
+                       if (path.empty()) return DriverError("screenshot: give a path");
+                       std::string error;
+                       if (!rt.Service<Graphics>().Screenshot(path, error)) return DriverError("screenshot: " + error);
+                       return DriverOk({{"path", path}, {"width", Screen::width}, {"height", Screen::height}});
+                     });
 
 }  // namespace engine

@@ -1,0 +1,705 @@
+#include "backends/sdl_gl/GlRenderer.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include "backends/sdl_gl/GlShaders.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderMath.h"
+#include "engine/render/Shader.h"
+#include "engine/ui/Sprite.h"
+
+namespace backends::sdl_gl {
+
+using engine::Color;
+using engine::LogLevel;
+using engine::Vector3;
+
+namespace {
+
+bool SafeAssetName(const std::string& name) {
+  if (name.empty() || name.size() > 200 || name.find("..") != std::string::npos || name[0] == '/') return false;
+  for (char c : name)
+    if (c == '\\' || c == '\0') return false;
+  return true;
+}
+
+void SetColor(GLint loc, Color c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
+void SetVec3(GLint loc, Vector3 v) { glUniform3f(loc, v.x, v.y, v.z); }
+
+int ModeOf(const std::string& shader) {
+  if (shader == engine::Shader::ParkingPattern) return 1;
+  if (shader == engine::Shader::Water) return 2;
+  if (shader == engine::Shader::Unlit) return 3;
+  return 0;
+}
+
+}  // namespace
+
+GLint GlRenderer::Program::U(const char* name) {
+  auto it = uniforms.find(name);
+  if (it != uniforms.end()) return it->second;
+  GLint loc = glGetUniformLocation(id, name);
+  uniforms.emplace(name, loc);
+  return loc;
+}
+
+GlRenderer::GlRenderer(std::string contentDir) : contentDir_(std::move(contentDir)) {}
+
+GlRenderer::~GlRenderer() {
+  ReleaseTargets();
+  for (auto& [id, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  for (auto* table : {&sprites_, &textures_})
+    for (auto& [n, t] : *table)
+      if (t && t->id) glDeleteTextures(1, &t->id);
+  GLuint bufs[] = {particleVbo_, uiVbo_, uiIbo_};
+  glDeleteBuffers(3, bufs);
+  GLuint vaos[] = {particleVao_, uiVao_};
+  glDeleteVertexArrays(2, vaos);
+  GLuint texs[] = {white_, atlas_, shadowDepth_};
+  glDeleteTextures(3, texs);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  for (Program* p : {&scene_, &shadow_, &particle_, &ui_})
+    if (p->id) glDeleteProgram(p->id);
+}
+
+bool GlRenderer::Init(std::string& error) {
+  const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  glVersion_ = v ? v : "?";
+  glRenderer_ = r ? r : "?";
+  struct Want {
+    Program* p;
+    const char* vs;
+    const char* fs;
+    const char* name;
+  } wants[] = {{&scene_, ShaderSources::SceneVertex(), ShaderSources::SceneFragment(), "scene"},
+               {&shadow_, ShaderSources::ShadowVertex(), ShaderSources::ShadowFragment(), "shadow"},
+               {&particle_, ShaderSources::ParticleVertex(), ShaderSources::ParticleFragment(), "particle"},
+               {&ui_, ShaderSources::UiVertex(), ShaderSources::UiFragment(), "ui"}};
+  for (Want& w : wants) {
+    std::string err;
+    w.p->id = BuildProgram(w.vs, w.fs, err);
+    if (!w.p->id) {
+      error = std::string(w.name) + " program: " + err;
+      return false;
+    }
+  }
+  GLint maxSamples = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples_ = std::clamp(int(maxSamples), 1, 4);
+
+  // A white texel for untextured quads.
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  const uint8_t px[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  // Glyph atlas: one channel of coverage.
+  glGenTextures(1, &atlas_);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  std::vector<uint8_t> zero(size_t(kAtlasSize) * kAtlasSize, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+  // Shadow map with hardware depth comparison (each tap is already a 2 x 2 filtered test).
+  glGenTextures(1, &shadowDepth_);
+  glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    error = "the shadow map framebuffer is incomplete";
+    return false;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  // Particles: position, corner, colour per vertex.
+  glGenVertexArrays(1, &particleVao_);
+  glGenBuffers(1, &particleVbo_);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(5 * sizeof(float)));
+
+  // UI quads: position, uv, colour, local corner, fill.
+  glGenVertexArrays(1, &uiVao_);
+  glGenBuffers(1, &uiVbo_);
+  glGenBuffers(1, &uiIbo_);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  const GLsizei stride = 15 * sizeof(float);
+  const int sizes[] = {3, 2, 4, 2, 4};
+  size_t off = 0;
+  for (int i = 0; i < 5; ++i) {
+    glEnableVertexAttribArray(GLuint(i));
+    glVertexAttribPointer(GLuint(i), sizes[i], GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(off * sizeof(float)));
+    off += size_t(sizes[i]);
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+  glBindVertexArray(0);
+
+  RegisterSpriteSizes();
+  GLenum err = glGetError();
+  if (err != GL_NO_ERROR) {
+    error = "GL error " + std::to_string(err) + " while setting up";
+    return false;
+  }
+  return true;
+}
+
+std::string GlRenderer::Describe() const {
+  return "OpenGL " + glVersion_ + " (" + glRenderer_ + "), " + std::to_string(samples_) + "x multisampling";
+}
+
+void GlRenderer::RegisterSpriteSizes() {
+  // Layout needs each sprite's native size before the first frame draws it.
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::path(contentDir_) / "sprites";
+  if (!std::filesystem::is_directory(dir, ec)) return;
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file() || it->path().extension() != ".png") continue;
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info(it->path().string().c_str(), &w, &h, &n)) continue;
+    std::string name = std::filesystem::relative(it->path(), dir, ec).replace_extension().generic_string();
+    if (engine::ui::SpriteCatalog::Has(name)) continue;  // someone already said more (a border)
+    engine::ui::SpriteInfo info;
+    info.size = {float(w), float(h)};
+    engine::ui::SpriteCatalog::Set(name, info);
+  }
+}
+
+void GlRenderer::ReleaseTargets() {
+  if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
+  if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+  GLuint rbs[] = {msaaColor_, msaaDepth_};
+  glDeleteRenderbuffers(2, rbs);
+  if (resolveColor_) glDeleteTextures(1, &resolveColor_);
+  msaaFbo_ = resolveFbo_ = msaaColor_ = msaaDepth_ = resolveColor_ = 0;
+}
+
+void GlRenderer::EnsureTargets(int w, int h) {
+  if (w == width_ && h == height_ && msaaFbo_) return;
+  ReleaseTargets();
+  width_ = w;
+  height_ = h;
+  glGenRenderbuffers(1, &msaaColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_ > 1 ? samples_ : 0, GL_RGBA8, w, h);
+  glGenRenderbuffers(1, &msaaDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_ > 1 ? samples_ : 0, GL_DEPTH_COMPONENT24, w, h);
+  glGenFramebuffers(1, &msaaFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    engine::Log::Write(LogLevel::Error, "renderer: the scene framebuffer is incomplete");
+
+  glGenTextures(1, &resolveColor_);
+  glBindTexture(GL_TEXTURE_2D, resolveColor_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glGenFramebuffers(1, &resolveFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor_, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GlRenderer::GpuMesh* GlRenderer::Upload(const engine::MeshRef& mesh) {
+  auto it = meshes_.find(mesh->id());
+  if (it != meshes_.end()) return &it->second;
+  // Forget the buffers of meshes nobody holds any more.
+  if (meshes_.size() > 64) {
+    for (auto m = meshes_.begin(); m != meshes_.end();) {
+      if (m->second.source.expired()) {
+        glDeleteVertexArrays(1, &m->second.vao);
+        glDeleteBuffers(1, &m->second.vbo);
+        glDeleteBuffers(1, &m->second.ibo);
+        m = meshes_.erase(m);
+      } else {
+        ++m;
+      }
+    }
+  }
+  GpuMesh g;
+  g.source = mesh;
+  std::vector<float> data;
+  data.reserve(mesh->vertices.size() * 12);
+  for (const engine::Vertex& v : mesh->vertices) {
+    float f[12] = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z,
+                   v.color.r,    v.color.g,    v.color.b,    v.color.a,  v.uv.x,     v.uv.y};
+    data.insert(data.end(), f, f + 12);
+  }
+  glGenVertexArrays(1, &g.vao);
+  glBindVertexArray(g.vao);
+  glGenBuffers(1, &g.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  const GLsizei stride = 12 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+  glGenBuffers(1, &g.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
+               GL_STATIC_DRAW);
+  g.count = GLsizei(mesh->indices.size());
+  glBindVertexArray(0);
+  return &meshes_.emplace(mesh->id(), g).first->second;
+}
+
+GlRenderer::Texture* GlRenderer::LoadPng(const std::string& path, bool mipmaps) {
+  int w = 0, h = 0, n = 0;
+  stbi_set_flip_vertically_on_load(1);  // v = 0 is the bottom row, as the UI and meshes expect
+  unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+  stbi_set_flip_vertically_on_load(0);
+  if (!px) return nullptr;
+  auto t = std::make_unique<Texture>();
+  t->width = w;
+  t->height = h;
+  glGenTextures(1, &t->id);
+  glBindTexture(GL_TEXTURE_2D, t->id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  stbi_image_free(px);
+  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t.release();
+}
+
+GlRenderer::Texture* GlRenderer::SpriteTexture(const std::string& name) {
+  auto it = sprites_.find(name);
+  if (it != sprites_.end()) return it->second.get();
+  Texture* t = nullptr;
+  if (SafeAssetName(name)) t = LoadPng(contentDir_ + "/sprites/" + name + ".png", true);
+  if (!t) engine::Log::Write(LogLevel::Warning, "renderer: no sprite image '" + name + "' (drawn as its colour)");
+  sprites_[name].reset(t);
+  return t;
+}
+
+GlRenderer::Texture* GlRenderer::MaterialTexture(const std::string& name) {
+  auto it = textures_.find(name);
+  if (it != textures_.end()) return it->second.get();
+  Texture* t = nullptr;
+  if (SafeAssetName(name)) t = LoadPng(contentDir_ + "/textures/" + name + ".png", true);
+  if (t) {
+    glBindTexture(GL_TEXTURE_2D, t->id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  } else {
+    engine::Log::Write(LogLevel::Warning, "renderer: no texture '" + name + "' (drawn untextured)");
+  }
+  textures_[name].reset(t);
+  return t;
+}
+
+void GlRenderer::DrawShadowMap(const engine::RenderFrame& f, glm::mat4& lightViewProj) {
+  // An orthographic view along the sun that holds every visible receiver.
+  Vector3 c = f.shadowBounds.center;
+  float radius = std::max(1.0f, f.shadowBounds.extents.magnitude()) * 1.05f;
+  Vector3 d = f.lights.sunDirection.normalized();
+  glm::vec3 center(c.x, c.y, c.z), dir(d.x, d.y, d.z);
+  glm::vec3 up = std::fabs(dir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::mat4 view = glm::lookAt(center - dir * (radius * 3.0f), center, up);
+  // Snap the centre to whole texels so the shadow edges do not crawl as the camera moves.
+  float texel = 2.0f * radius / float(kShadowSize);
+  glm::vec4 origin = view * glm::vec4(0, 0, 0, 1);
+  glm::vec2 snap(std::round(origin.x / texel) * texel - origin.x, std::round(origin.y / texel) * texel - origin.y);
+  glm::mat4 proj =
+      glm::ortho(-radius + snap.x, radius + snap.x, -radius + snap.y, radius + snap.y, 0.0f, radius * 6.0f);
+  lightViewProj = proj * view;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, kShadowSize, kShadowSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  glUseProgram(shadow_.id);
+  glUniformMatrix4fv(shadow_.U("u_lightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  for (const engine::DrawItem& it : f.shadowCasters) {
+    GpuMesh* m = Upload(it.mesh);
+    glUniformMatrix4fv(shadow_.U("u_model"), 1, GL_FALSE, glm::value_ptr(it.model));
+    glBindVertexArray(m->vao);
+    glDrawElements(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::DrawItems(const std::vector<engine::DrawItem>& items, const engine::RenderFrame& f,
+                           const glm::mat4& lightViewProj, bool shadows, float time) {
+  if (items.empty()) return;
+  Program& p = scene_;
+  glUseProgram(p.id);
+  glm::mat4 viewProj = f.projection * f.view;
+  glUniformMatrix4fv(p.U("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniformMatrix4fv(p.U("u_lightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  SetVec3(p.U("u_eye"), f.eye);
+  const engine::LightRig& L = f.lights;
+  glUniform3f(p.U("u_sky"), L.skyColor.r, L.skyColor.g, L.skyColor.b);
+  glUniform3f(p.U("u_ground"), L.groundColor.r, L.groundColor.g, L.groundColor.b);
+  glUniform1i(p.U("u_hasSun"), L.hasSun ? 1 : 0);
+  Vector3 sd = L.sunDirection.normalized();
+  SetVec3(p.U("u_sunDir"), sd);
+  glUniform3f(p.U("u_sunColor"), L.sunColor.r, L.sunColor.g, L.sunColor.b);
+  glUniform1i(p.U("u_shadows"), shadows ? 1 : 0);
+  glUniform1f(p.U("u_shadowStrength"), L.shadowStrength);
+  glUniform1f(p.U("u_shadowTexel"), 1.0f / float(kShadowSize));
+  glUniform1i(p.U("u_pointCount"), int(L.points.size()));
+  for (size_t i = 0; i < L.points.size(); ++i) {
+    std::string k = "[" + std::to_string(i) + "]";
+    SetVec3(p.U(("u_pointPos" + k).c_str()), L.points[i].position);
+    glUniform3f(p.U(("u_pointColor" + k).c_str()), L.points[i].color.r, L.points[i].color.g, L.points[i].color.b);
+    glUniform1f(p.U(("u_pointRange" + k).c_str()), L.points[i].range);
+  }
+  glUniform1f(p.U("u_time"), time);
+  glUniform3f(p.U("u_fogColor"), f.clearColor.r, f.clearColor.g, f.clearColor.b);
+  glUniform2f(p.U("u_fog"), 1e6f, 1e6f + 1.0f);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+  glUniform1i(p.U("u_shadowMap"), 1);
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(p.U("u_mainTex"), 0);
+
+  for (const engine::DrawItem& it : items) {
+    const engine::SurfaceParams& s = it.surface;
+    GpuMesh* m = Upload(it.mesh);
+    glUniformMatrix4fv(p.U("u_model"), 1, GL_FALSE, glm::value_ptr(it.model));
+    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
+    glUniformMatrix3fv(p.U("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(nm));
+    glUniform1i(p.U("u_mode"), ModeOf(s.shader));
+    SetColor(p.U("u_color"), s.color);
+    SetColor(p.U("u_albedo"), s.albedo);
+    glUniform1f(p.U("u_gray"), s.grayscale);
+    glUniform4f(p.U("u_tiling"), s.tiling.x, s.tiling.y, s.tiling.z, s.tiling.w);
+    glUniform1f(p.U("u_blend"), s.blend);
+    SetColor(p.U("u_lineColor"), s.patternColor);
+    glUniform1i(p.U("u_receiveShadows"), it.receiveShadows ? 1 : 0);
+    Texture* tex = s.texture.empty() ? nullptr : MaterialTexture(s.texture);
+    glUniform1i(p.U("u_hasTex"), tex ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, tex ? tex->id : white_);
+    glBindVertexArray(m->vao);
+    glDrawElements(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr);
+  }
+}
+
+void GlRenderer::DrawParticles(const engine::RenderFrame& f) {
+  if (f.particles.empty()) return;
+  glm::mat4 view = f.view;
+  // Camera right and up in world space: the rows of the view rotation.
+  Vector3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);
+  glUseProgram(particle_.id);
+  glm::mat4 viewProj = f.projection * f.view;
+  glUniformMatrix4fv(particle_.U("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  for (const engine::ParticleBatch& b : f.particles) {
+    scratch_.clear();
+    const float corners[6][2] = {{-1, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, 1}, {1, -1}};
+    for (const auto& q : b.quads) {
+      float h = q.size * 0.5f;
+      for (const auto& c : corners) {
+        Vector3 pos = q.position + right * (c[0] * h) + up * (c[1] * h);
+        float v[9] = {pos.x, pos.y, pos.z, c[0], c[1], q.color.r, q.color.g, q.color.b, q.color.a};
+        scratch_.insert(scratch_.end(), v, v + 9);
+      }
+    }
+    if (b.additive)
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(scratch_.size() / 9));
+  }
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+bool GlRenderer::PlaceGlyph(const engine::ui::UiQuad& q, AtlasSlot& out) {
+  const engine::ui::Glyph* g = q.glyphData;
+  if (!g || g->width <= 0 || g->height <= 0) return false;
+  auto it = glyphs_.find(q.glyph);
+  if (it != glyphs_.end() && it->second.version == g->version) {
+    out = it->second;
+    return true;
+  }
+  AtlasSlot slot;
+  if (it != glyphs_.end() && it->second.w >= g->width && it->second.h >= g->height) {
+    slot = it->second;  // re-rasterised at the same size: reuse its place
+  } else {
+    if (g->width + 2 > kAtlasSize || g->height + 2 > kAtlasSize) return false;
+    if (atlasX_ + g->width + 1 > kAtlasSize) {
+      atlasX_ = 1;
+      atlasY_ += atlasRow_ + 1;
+      atlasRow_ = 0;
+    }
+    if (atlasY_ + g->height + 1 > kAtlasSize) {
+      // Full: start again; glyphs still needed are placed again as they are drawn.
+      glyphs_.clear();
+      atlasX_ = atlasY_ = 1;
+      atlasRow_ = 0;
+    }
+    slot.x = atlasX_;
+    slot.y = atlasY_;
+    atlasX_ += g->width + 1;
+    atlasRow_ = std::max(atlasRow_, g->height);
+  }
+  slot.w = g->width;
+  slot.h = g->height;
+  slot.version = g->version;
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x, slot.y, g->width, g->height, GL_RED, GL_UNSIGNED_BYTE, g->pixels.data());
+  glyphs_[q.glyph] = slot;
+  out = slot;
+  return true;
+}
+
+void GlRenderer::DrawUi(const engine::ui::UiDrawList& list, const engine::RenderFrame& f, bool world) {
+  using engine::ui::UiQuadKind;
+  glm::mat4 screenProj = glm::ortho(0.0f, float(width_), 0.0f, float(height_), -1.0f, 1.0f);
+  glm::mat4 worldProj = f.projection * f.view;
+  glUseProgram(ui_.id);
+  glUniform1i(ui_.U("u_tex"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(uiVao_);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  if (world && f.camera)
+    glEnable(GL_DEPTH_TEST);
+  else
+    glDisable(GL_DEPTH_TEST);
+
+  struct Run {
+    GLuint tex;
+    int kind;
+    bool clip;
+    engine::Rect clipRect;
+    size_t first, count;
+  };
+  for (const engine::ui::UiCanvasDraw& canvas : list.canvases) {
+    bool isWorld = canvas.space == engine::ui::UiSpace::World;
+    if (isWorld != world || canvas.quads.empty()) continue;
+    if (isWorld && !f.camera) continue;
+    scratch_.clear();
+    std::vector<Run> runs;
+    for (const engine::ui::UiQuad& q : canvas.quads) {
+      GLuint tex = white_;
+      int kind = 0;
+      engine::Rect uv = q.uv;
+      if (q.kind == UiQuadKind::Sprite) {
+        if (Texture* t = SpriteTexture(q.sprite)) {
+          tex = t->id;
+          kind = 1;
+        }
+      } else if (q.kind == UiQuadKind::Glyph) {
+        AtlasSlot s;
+        if (!PlaceGlyph(q, s)) continue;
+        tex = atlas_;
+        kind = 2;
+        // The bitmap's first row (v = 1) sits at the slot's top in texture rows.
+        float a = float(kAtlasSize);
+        uv = engine::Rect((float(s.x) + q.uv.x * float(s.w)) / a, (float(s.y) + (1.0f - q.uv.yMax()) * float(s.h)) / a,
+                          q.uv.width * float(s.w) / a, q.uv.height * float(s.h) / a);
+        // Flip v: in the atlas, rows grow downwards in the bitmap.
+        uv = engine::Rect(uv.x, uv.y + uv.height, uv.width, -uv.height);
+      }
+      bool clip = q.clip && !isWorld;
+      if (runs.empty() || runs.back().tex != tex || runs.back().kind != kind || runs.back().clip != clip ||
+          (clip &&
+           (runs.back().clipRect.x != q.clipRect.x || runs.back().clipRect.y != q.clipRect.y ||
+            runs.back().clipRect.width != q.clipRect.width || runs.back().clipRect.height != q.clipRect.height)))
+        runs.push_back({tex, kind, clip, q.clipRect, scratch_.size() / 60, 0});
+      runs.back().count++;
+      const float local[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+      const float uvs[4][2] = {
+          {uv.x, uv.y}, {uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y + uv.height}, {uv.x + uv.width, uv.y}};
+      float radial = q.radial == engine::ui::UiRadialFill::Radial360 ? 1.0f : 0.0f;
+      for (int i = 0; i < 4; ++i) {
+        float v[15] = {
+            q.corners[i].x, q.corners[i].y, q.corners[i].z, uvs[i][0],           uvs[i][1],
+            q.color.r,      q.color.g,      q.color.b,      q.color.a,           local[i][0],
+            local[i][1],    radial,         q.fillAmount,   float(q.fillOrigin), q.fillClockwise ? 1.0f : 0.0f};
+        scratch_.insert(scratch_.end(), v, v + 15);
+      }
+    }
+    size_t quads = scratch_.size() / 60;
+    if (quads == 0) continue;
+    if (quads > uiQuadCapacity_) {
+      uiQuadCapacity_ = std::max(quads, uiQuadCapacity_ * 2);
+      std::vector<uint32_t> idx;
+      idx.reserve(uiQuadCapacity_ * 6);
+      for (uint32_t i = 0; i < uiQuadCapacity_; ++i) {
+        uint32_t b = i * 4;
+        uint32_t six[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+        idx.insert(idx.end(), six, six + 6);
+      }
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+    glUniformMatrix4fv(ui_.U("u_proj"), 1, GL_FALSE, glm::value_ptr(isWorld ? worldProj : screenProj));
+    for (const Run& r : runs) {
+      if (r.clip) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(GLint(std::floor(r.clipRect.x)), GLint(std::floor(r.clipRect.y)),
+                  GLsizei(std::max(0.0f, std::ceil(r.clipRect.width))),
+                  GLsizei(std::max(0.0f, std::ceil(r.clipRect.height))));
+      } else {
+        glDisable(GL_SCISSOR_TEST);
+      }
+      glBindTexture(GL_TEXTURE_2D, r.tex);
+      glUniform1i(ui_.U("u_kind"), r.kind);
+      glDrawElements(GL_TRIANGLES, GLsizei(r.count * 6), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(r.first * 6 * sizeof(uint32_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
+}
+
+void GlRenderer::Render(engine::Runtime& rt) {
+  int w = std::max(1, engine::Screen::width), h = std::max(1, engine::Screen::height);
+  EnsureTargets(w, h);
+  engine::RenderFrame f = engine::CollectRenderFrame(rt);
+  engine::ui::BuildUiDrawList(rt, uiList_);
+  float time = float(rt.time);
+
+  glm::mat4 lightViewProj(1.0f);
+  bool shadows = f.camera && f.lights.hasSun && f.lights.shadows && !f.shadowCasters.empty();
+  if (shadows) DrawShadowMap(f, lightViewProj);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glViewport(0, 0, w, h);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  if (f.camera) {
+    // Solid meshes: front faces wind clockwise on screen.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    DrawItems(f.opaque, f, lightViewProj, shadows, time);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DrawUi(uiList_, f, true);
+
+    // See-through bodies: blended, no depth writes, back to front.
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    DrawItems(f.transparent, f, lightViewProj, shadows, time);
+    glEnable(GL_DEPTH_TEST);
+    DrawParticles(f);
+  }
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  DrawUi(uiList_, f, false);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+
+  // Resolve the samples, then copy to the window.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, presentTarget_);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, presentTarget_);
+  drawn_ = true;
+  ++frames_;
+  GLenum err = glGetError();
+  if (err != GL_NO_ERROR && frames_ < 5)
+    engine::Log::Write(LogLevel::Warning,
+                       "renderer: GL error " + std::to_string(err) + " in frame " + std::to_string(frames_));
+}
+
+bool GlRenderer::ReadPixels(engine::Image& out, std::string& error) {
+  if (!drawn_) {
+    error = "nothing has been drawn yet";
+    return false;
+  }
+  out.width = width_;
+  out.height = height_;
+  std::vector<uint8_t> rows(size_t(width_) * size_t(height_) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, presentTarget_);
+  // GL rows start at the bottom; images start at the top. The surface is opaque.
+  out.rgba.resize(rows.size());
+  size_t stride = size_t(width_) * 4;
+  for (int y = 0; y < height_; ++y)
+    std::copy_n(rows.data() + size_t(height_ - 1 - y) * stride, stride, out.rgba.data() + size_t(y) * stride);
+  for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+  return true;
+}
+
+bool GlRenderer::SaveScreenshot(const std::string& path, std::string& error) {
+  engine::Image img;
+  if (!ReadPixels(img, error)) return false;
+  if (!stbi_write_png(path.c_str(), img.width, img.height, 4, img.rgba.data(), img.width * 4)) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace backends::sdl_gl

@@ -1,0 +1,104 @@
+#pragma once
+// The OpenGL ES 3.0 renderer: lit meshes with a soft shadow from the sun (a shadow map filtered
+// over 4 x 4 taps), see-through bodies, the parking pattern and water, particle discs, and the
+// world- and screen-space UI from the UI draw list with sprites and a glyph atlas. It draws into
+// a multisampled framebuffer of its own, resolves it to a texture it can read back for
+// screenshots, and copies that to the window.
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace backends::sdl_gl {
+
+/// Draws a Runtime's frame with OpenGL ES 3.0. Needs a current context for its whole life.
+class GlRenderer : public engine::Renderer {
+ public:
+  /// `contentDir` holds sprites/ and textures/ (PNG files named like the sprites and textures).
+  explicit GlRenderer(std::string contentDir);
+  ~GlRenderer() override;
+  /// Compiles the programs and makes the fixed resources; false with `error` on failure.
+  bool Init(std::string& error);
+
+  void Render(engine::Runtime& rt) override;
+  bool ReadPixels(engine::Image& out, std::string& error) override;
+  bool SaveScreenshot(const std::string& path, std::string& error) override;
+  std::string Describe() const override;
+
+  /// Framebuffer the frame is copied to at the end (0 = the window's).
+  void SetPresentTarget(GLuint framebuffer) { presentTarget_ = framebuffer; }
+  /// Samples per pixel of the scene buffer (1 = no multisampling).
+  int samples() const { return samples_; }
+  /// Size of the shadow map's side in texels.
+  static constexpr int kShadowSize = 2048;
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    std::weak_ptr<const engine::Mesh> source;
+  };
+  struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> uniforms;
+    GLint U(const char* name);
+  };
+  struct Texture {
+    GLuint id = 0;
+    int width = 0, height = 0;
+  };
+  struct AtlasSlot {
+    int x = 0, y = 0, w = 0, h = 0;
+    uint32_t version = 0;
+  };
+
+  void EnsureTargets(int width, int height);
+  void ReleaseTargets();
+  GpuMesh* Upload(const engine::MeshRef& mesh);
+  void DrawShadowMap(const engine::RenderFrame& f, glm::mat4& lightViewProj);
+  void DrawItems(const std::vector<engine::DrawItem>& items, const engine::RenderFrame& f,
+                 const glm::mat4& lightViewProj, bool shadows, float time);
+  void DrawParticles(const engine::RenderFrame& f);
+  void DrawUi(const engine::ui::UiDrawList& list, const engine::RenderFrame& f, bool world);
+  Texture* SpriteTexture(const std::string& name);
+  Texture* MaterialTexture(const std::string& name);
+  Texture* LoadPng(const std::string& path, bool mipmaps);
+  bool PlaceGlyph(const engine::ui::UiQuad& q, AtlasSlot& out);
+  void RegisterSpriteSizes();
+
+  std::string contentDir_;
+  Program scene_, shadow_, particle_, ui_;
+  GLuint presentTarget_ = 0;
+  int width_ = 0, height_ = 0;
+  int samples_ = 4;
+  GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  GLuint resolveFbo_ = 0, resolveColor_ = 0;
+  GLuint shadowFbo_ = 0, shadowDepth_ = 0;
+  GLuint particleVao_ = 0, particleVbo_ = 0;
+  GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+  size_t uiQuadCapacity_ = 0;
+  GLuint white_ = 0;
+  GLuint atlas_ = 0;
+  static constexpr int kAtlasSize = 2048;
+  int atlasX_ = 1, atlasY_ = 1, atlasRow_ = 0;
+  std::unordered_map<engine::ui::GlyphKey, AtlasSlot, engine::ui::GlyphKeyHash> glyphs_;
+  std::unordered_map<uint64_t, GpuMesh> meshes_;
+  std::unordered_map<std::string, std::unique_ptr<Texture>> sprites_, textures_;
+  engine::ui::UiDrawList uiList_;
+  std::vector<float> scratch_;
+  bool drawn_ = false;
+  std::string glVersion_, glRenderer_;
+  int64_t frames_ = 0;
+};
+
+}  // namespace backends::sdl_gl

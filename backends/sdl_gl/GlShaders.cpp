@@ -1,0 +1,313 @@
+#include "backends/sdl_gl/GlShaders.h"
+
+#include <vector>
+
+namespace backends::sdl_gl {
+
+const char* ShaderSources::SceneVertex() {
+  return R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_viewProj;
+uniform mat4 u_lightViewProj;
+out vec3 v_world;
+out vec3 v_normal;
+out vec4 v_color;
+out vec2 v_uv;
+out vec4 v_shadow;
+void main() {
+  vec4 world = u_model * vec4(a_pos, 1.0);
+  v_world = world.xyz;
+  v_normal = normalize(u_normalMatrix * a_normal);
+  v_color = a_color;
+  v_uv = a_uv;
+  v_shadow = u_lightViewProj * world;
+  gl_Position = u_viewProj * world;
+}
+)";
+}
+
+const char* ShaderSources::SceneFragment() {
+  return R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_color;
+in vec2 v_uv;
+in vec4 v_shadow;
+uniform int u_mode;            // 0 lit body, 1 parking pattern, 2 water, 3 unlit
+uniform vec4 u_color;          // _Color
+uniform vec4 u_albedo;         // _Albedo: added light
+uniform float u_gray;          // _GrayscaleIntensity
+uniform vec4 u_tiling;         // _Tiling
+uniform float u_blend;         // _BlendCoef
+uniform vec4 u_lineColor;      // _LineColor
+uniform sampler2D u_mainTex;
+uniform bool u_hasTex;
+uniform vec3 u_eye;
+uniform vec3 u_sky;
+uniform vec3 u_ground;
+uniform bool u_hasSun;
+uniform vec3 u_sunDir;         // direction the light travels
+uniform vec3 u_sunColor;
+uniform bool u_shadows;
+uniform bool u_receiveShadows;
+uniform float u_shadowStrength;
+uniform sampler2DShadow u_shadowMap;
+uniform float u_shadowTexel;
+uniform int u_pointCount;
+uniform vec3 u_pointPos[4];
+uniform vec3 u_pointColor[4];
+uniform float u_pointRange[4];
+uniform float u_time;
+uniform vec3 u_fogColor;
+uniform vec2 u_fog;            // start, end distance
+out vec4 o_color;
+
+float Shadow() {
+  if (!u_shadows || !u_receiveShadows) return 1.0;
+  vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float ndl = max(dot(normalize(v_normal), -u_sunDir), 0.0);
+  float bias = mix(0.0025, 0.0008, ndl);
+  float lit = 0.0;
+  // 4 x 4 hardware-filtered taps: a soft edge about four texels wide.
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      vec2 o = (vec2(float(x), float(y)) - 1.5) * u_shadowTexel;
+      lit += texture(u_shadowMap, vec3(p.xy + o, p.z - bias));
+    }
+  lit /= 16.0;
+  return mix(1.0, lit, u_shadowStrength);
+}
+
+vec3 Grey(vec3 c, float k) {
+  float l = dot(c, vec3(0.299, 0.587, 0.114));
+  return mix(c, vec3(l), k);
+}
+
+void main() {
+  vec3 n = normalize(v_normal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 base;
+  float alpha = u_color.a;
+  if (u_mode == 1) {
+    // Parking bays: lines between u_tiling.x bays across and u_tiling.y rows along the ground.
+    vec2 g = v_uv * max(u_tiling.xy, vec2(1.0));
+    vec2 f = abs(fract(g + 0.5) - 0.5);
+    vec2 w = fwidth(g) * 1.2;
+    vec2 lineW = vec2(0.035, 0.02) * vec2(1.0, max(u_tiling.x, 1.0) / max(u_tiling.y, 1.0));
+    vec2 edge = smoothstep(lineW + w, lineW, f);
+    // Rows have no line across their middle: only the bays' side lines and the rows' ends.
+    float line = max(edge.x * step(0.06, fract(g.y)) * step(fract(g.y), 0.94), edge.y);
+    vec3 ground = v_color.rgb * u_color.rgb;
+    vec3 pattern = mix(ground, u_lineColor.rgb, line * u_lineColor.a);
+    base = mix(pattern, ground, clamp(u_blend, 0.0, 1.0));
+  } else if (u_mode == 2) {
+    // Water: two drifting ripples shading the colour, a little brighter on the crests.
+    vec2 q = v_world.xz;
+    float r = sin(q.x * 0.9 + u_time * 1.3) * sin(q.y * 0.7 - u_time * 1.1) +
+              0.5 * sin((q.x + q.y) * 1.7 + u_time * 2.0);
+    base = v_color.rgb * u_color.rgb * (1.0 + 0.06 * r);
+    n = normalize(n + vec3(0.08 * r, 0.0, 0.05 * r));
+  } else {
+    vec3 painted = mix(v_color.rgb, v_color.rgb * u_color.rgb, v_color.a);
+    base = painted;
+  }
+  if (u_hasTex) {
+    vec4 t = texture(u_mainTex, v_uv);
+    base *= t.rgb;
+    alpha *= t.a;
+  }
+  base = Grey(base, clamp(u_gray, 0.0, 1.0));
+  vec3 color;
+  if (u_mode == 3) {
+    color = base;
+  } else {
+    // Hemisphere ambient, a soft wrapped sun, gentle highlights.
+    vec3 light = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
+    vec3 v = normalize(u_eye - v_world);
+    vec3 spec = vec3(0.0);
+    if (u_hasSun) {
+      vec3 l = -u_sunDir;
+      float wrap = max((dot(n, l) + 0.25) / 1.25, 0.0);
+      float sh = Shadow();
+      light += u_sunColor * wrap * sh;
+      vec3 h = normalize(l + v);
+      float glossy = (u_mode == 2) ? 0.5 : 0.12;
+      spec = u_sunColor * glossy * pow(max(dot(n, h), 0.0), u_mode == 2 ? 60.0 : 24.0) * sh;
+    }
+    for (int i = 0; i < 4; ++i) {
+      if (i >= u_pointCount) break;
+      vec3 d = u_pointPos[i] - v_world;
+      float dist = length(d);
+      float fall = clamp(1.0 - dist / u_pointRange[i], 0.0, 1.0);
+      light += u_pointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall;
+    }
+    // A faint rim keeps dark bodies readable against the ground.
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+    color = base * light + spec + rim * u_sky;
+  }
+  color += u_albedo.rgb * u_albedo.a;
+  float dist = length(u_eye - v_world);
+  float fog = clamp((dist - u_fog.x) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0);
+  color = mix(color, u_fogColor, fog * fog);
+  o_color = vec4(color, alpha);
+}
+)";
+}
+
+const char* ShaderSources::ShadowVertex() {
+  return R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+uniform mat4 u_model;
+uniform mat4 u_lightViewProj;
+void main() { gl_Position = u_lightViewProj * u_model * vec4(a_pos, 1.0); }
+)";
+}
+
+const char* ShaderSources::ShadowFragment() {
+  return R"(#version 300 es
+precision mediump float;
+out vec4 o_color;
+void main() { o_color = vec4(1.0); }
+)";
+}
+
+const char* ShaderSources::ParticleVertex() {
+  return R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec2 a_corner;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec2 v_corner;
+out vec4 v_color;
+void main() {
+  v_corner = a_corner;
+  v_color = a_color;
+  gl_Position = u_viewProj * vec4(a_pos, 1.0);
+}
+)";
+}
+
+const char* ShaderSources::ParticleFragment() {
+  return R"(#version 300 es
+precision mediump float;
+in vec2 v_corner;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+  float r = length(v_corner);
+  float a = smoothstep(1.0, 0.35, r);
+  if (a <= 0.003) discard;
+  o_color = vec4(v_color.rgb, v_color.a * a);
+}
+)";
+}
+
+const char* ShaderSources::UiVertex() {
+  return R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_local;
+layout(location = 4) in vec4 a_fill;   // radial (0/1), amount, origin, clockwise (0/1)
+uniform mat4 u_proj;
+out vec2 v_uv;
+out vec4 v_color;
+out vec2 v_local;
+out vec4 v_fill;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  v_local = a_local;
+  v_fill = a_fill;
+  gl_Position = u_proj * vec4(a_pos, 1.0);
+}
+)";
+}
+
+const char* ShaderSources::UiFragment() {
+  return R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_local;
+in vec4 v_fill;
+uniform sampler2D u_tex;
+uniform int u_kind;   // 0 solid, 1 sprite, 2 glyph
+out vec4 o_color;
+void main() {
+  if (v_fill.x > 0.5) {
+    // Radial fill around the centre, starting at the origin side (0 bottom, 1 right, 2 top,
+    // 3 left), clockwise or counter-clockwise.
+    vec2 d = v_local - 0.5;
+    float start = 3.14159265 * (0.5 * v_fill.z - 0.5);  // angle of the origin side
+    float a = atan(d.y, d.x);
+    float swept = v_fill.w > 0.5 ? start - a : a - start;
+    swept = mod(swept + 6.28318531, 6.28318531);
+    if (swept > v_fill.y * 6.28318531) discard;
+  }
+  vec4 c = v_color;
+  if (u_kind == 1) c *= texture(u_tex, v_uv);
+  else if (u_kind == 2) c.a *= texture(u_tex, v_uv).r;
+  if (c.a <= 0.002) discard;
+  o_color = c;
+}
+)";
+}
+
+namespace {
+GLuint Compile(GLenum kind, const char* src, std::string& error) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(size_t(len > 1 ? len : 1));
+    glGetShaderInfoLog(s, len, nullptr, log.data());
+    error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+}  // namespace
+
+GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+  if (!vs) return 0;
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(size_t(len > 1 ? len : 1));
+    glGetProgramInfoLog(p, len, nullptr, log.data());
+    error = std::string("link: ") + log.data();
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+}  // namespace backends::sdl_gl
