@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Window.h"
 
 namespace parking {
 namespace {
@@ -59,11 +61,99 @@ int GameApp::Run() {
   if (!Setup()) return 1;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  // A screenshot draws offscreen, with or without --headless; plain headless runs never touch GL.
+  if (!options_.screenshot.empty()) return RunScreenshot();
   if (options_.headless) return options_.drive ? RunDriverHeadless() : RunHeadless();
-  std::fprintf(stderr,
-               "This build has no window front end yet. Run it headless, e.g.\n"
-               "  parking --headless --drive\n");
-  return 1;
+  return RunWindowed();
+}
+
+bool GameApp::OpenWindow(bool offscreen, std::string& error) {
+  engine::WindowOptions wo;
+  wo.title = rt_->project().value("title", std::string("Parking"));
+  wo.width = options_.width;
+  wo.height = options_.height;
+  wo.offscreen = offscreen;
+  window_ = engine::WindowFactory::Create(wo, error);
+  if (!window_) return false;
+  rt_->Service<engine::Graphics>().SetRenderer(&window_->renderer());
+  return true;
+}
+
+int GameApp::RunScreenshot() {
+  std::string error;
+  if (!OpenWindow(true, error)) {
+    std::fprintf(stderr, "--screenshot: %s\n", error.c_str());
+    return 1;
+  }
+  // Only the last frame needs drawing: run the others without the renderer.
+  auto& graphics = rt_->Service<engine::Graphics>();
+  graphics.SetRenderer(nullptr);
+  if (options_.frames > 1) rt_->Step(options_.frames - 1);
+  graphics.SetRenderer(&window_->renderer());
+  if (options_.frames >= 1)
+    rt_->Step(1);
+  else if (!graphics.RenderNow(error)) {
+    std::fprintf(stderr, "--screenshot: %s\n", error.c_str());
+    return 1;
+  }
+  if (!graphics.Screenshot(options_.screenshot, error)) {
+    std::fprintf(stderr, "--screenshot: %s\n", error.c_str());
+    return 1;
+  }
+  engine::Log::Write(engine::LogLevel::Info, "screenshot written: " + options_.screenshot);
+  return 0;
+}
+
+int GameApp::RunWindowed() {
+  std::string error;
+  if (!OpenWindow(false, error)) {
+    std::fprintf(stderr, "parking: cannot open the game window: %s\n  (without a screen: parking --headless)\n",
+                 error.c_str());
+    return 1;
+  }
+  if (options_.drive) StartInputReader();
+  lastTick_ = std::chrono::steady_clock::now();
+  if (options_.frames >= 0) {
+    for (int i = 0; i < options_.frames && Tick(); ++i) {
+    }
+    return 0;
+  }
+  while (Tick()) {
+  }
+  return 0;
+}
+
+void GameApp::StartInputReader() {
+#ifndef __EMSCRIPTEN__
+  input_ = std::make_shared<InputQueue>();
+  // The thread only reads lines; the frame function handles them, so a frame never waits on
+  // standard input. It is detached: at exit it may still sit in a read.
+  std::thread([q = input_] {
+    std::string line;
+    while (std::getline(std::cin, line)) {
+      std::lock_guard<std::mutex> lock(q->mutex);
+      q->lines.push_back(std::move(line));
+    }
+    q->closed = true;
+  }).detach();
+#endif
+}
+
+void GameApp::HandleQueuedCommands() {
+  if (!input_) return;
+  std::deque<std::string> lines;
+  {
+    std::lock_guard<std::mutex> lock(input_->mutex);
+    lines.swap(input_->lines);
+  }
+  for (const std::string& line : lines) {
+    if (driver_->quitRequested()) break;
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    std::string answer = driver_->Handle(line);
+    std::fwrite(answer.data(), 1, answer.size(), stdout);
+    std::fputc('\n', stdout);
+  }
+  if (!lines.empty()) std::fflush(stdout);
 }
 
 int GameApp::RunDriverHeadless() {
@@ -95,6 +185,21 @@ int GameApp::RunHeadless() {
 
 bool GameApp::Tick() {
   if (g_stop || driver_->quitRequested()) return false;
+  if (window_) {
+    if (!window_->PumpEvents(*rt_)) return false;
+    HandleQueuedCommands();
+    if (driver_->quitRequested()) return false;
+    auto now = std::chrono::steady_clock::now();
+    double dt = std::chrono::duration<double>(now - lastTick_).count();
+    lastTick_ = now;
+    rt_->Frame(dt > 0 ? dt : 1.0 / 60.0);
+    window_->Present();
+#ifndef __EMSCRIPTEN__
+    // Without vertical sync the loop would spin: keep to about 60 frames a second.
+    std::this_thread::sleep_until(now + std::chrono::microseconds(16000));
+#endif
+    return true;
+  }
   auto start = std::chrono::steady_clock::now();
   rt_->Frame(1.0 / 60.0);
 #ifndef __EMSCRIPTEN__

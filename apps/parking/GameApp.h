@@ -2,11 +2,20 @@
 // The game program: makes the world from the command line and runs its loop (headless, driven
 // by the automation driver, or in a window).
 
+#include <atomic>
+#include <chrono>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include "apps/parking/Driver.h"
 #include "apps/parking/Options.h"
 #include "engine/core/Runtime.h"
+
+namespace engine {
+class Window;
+}
 
 namespace parking {
 
@@ -23,6 +32,10 @@ class GameApp {
   /// Makes the world from the options (log, clock, seed, data folder, start scene); Run() calls
   /// it first. The web build calls it itself and then hands Tick() to the browser.
   bool Setup();
+  /// Opens the window front end (or an offscreen surface) and attaches its renderer to the
+  /// world; false with `error` when there is no window backend or no GL. Run() calls it for
+  /// windowed runs and screenshots; the web build calls it after Setup().
+  bool OpenWindow(bool offscreen, std::string& error);
   engine::Runtime& runtime() { return *rt_; }
   /// The automation driver (valid after Setup()).
   Driver& driver() { return *driver_; }
@@ -30,9 +43,22 @@ class GameApp {
  private:
   int RunDriverHeadless();
   int RunHeadless();
+  int RunScreenshot();
+  int RunWindowed();
+  /// Windowed --drive: a reader thread queues standard input; the frame handles what arrived.
+  void StartInputReader();
+  void HandleQueuedCommands();
   Options options_;
   std::unique_ptr<engine::Runtime> rt_;
   std::unique_ptr<Driver> driver_;
+  std::unique_ptr<engine::Window> window_;
+  std::chrono::steady_clock::time_point lastTick_{};
+  struct InputQueue {
+    std::mutex mutex;
+    std::deque<std::string> lines;
+    std::atomic<bool> closed{false};
+  };
+  std::shared_ptr<InputQueue> input_;
 };
 
 }  // namespace parking
