@@ -1,0 +1,201 @@
+#include "apps/levels/ContentRecipe.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "apps/levels/LevelsTool.h"
+#include "game/level/CameraFraming.h"
+#include "game/level/LevelFiles.h"
+#include "game/level/LevelGenerator.h"
+#include "game/level/Thumbnail.h"
+
+namespace levels {
+
+using engine::Json;
+using namespace game;
+
+namespace {
+
+struct Spec {
+  std::string name, file;
+  int w, d, cars, obstacles, walkers;
+  float difficulty;
+  float pitch;
+  bool tutorialCar = false;
+  uint64_t seed;
+};
+
+constexpr float kFov = 50;  // every entry of the field-of-view table
+
+bool Make(const KindCatalogue& kinds, const Spec& s, Level& out, SolveResult& sol, std::ostream& err) {
+  GenerateOptions o;
+  o.width = s.w, o.depth = s.d, o.cars = s.cars, o.obstacles = s.obstacles, o.walkers = s.walkers;
+  o.difficulty = s.difficulty;
+  if (s.tutorialCar) {
+    // Lies across the lot with its centre at world (14.5, 0, 12.5) and a clear way to the right,
+    // the way the tutorial's hand swipes.
+    o.fixedCars.push_back({"Movable3x5", {16.0f, static_cast<float>(s.d) - 14.0f}, 90, 1});
+  }
+  for (int k = 0; k < 60; ++k) {
+    o.seed = s.seed * 1000 + uint64_t(k);
+    GenerateResult r = GenerateParkingLevel(kinds, o);
+    if (!r.ok || r.placedCars < s.cars) continue;
+    out = std::move(r.level);
+    sol = std::move(r.solution);
+    out.name = s.name;
+    out.camareAngle = {s.pitch, 0, 0};
+    out.camarePos = FrameLot(out.size, s.pitch, kFov);
+    return true;
+  }
+  err << "make-content: " << s.name << ": no seed gave " << s.cars << " cars on " << s.w << " x " << s.d << "\n";
+  return false;
+}
+
+Json BlockBoard(const std::string& name, int cols, int rows, int seconds) {
+  BlockLevel b;
+  b.name = name;
+  b.levelSize = {cols, rows};
+  b.levelTime = seconds;
+  // Straight down over the board's centre, high enough that the board and a margin for the HUD fit
+  // the portrait screen with a 50 degree field of view.
+  float t = std::tan(kFov * engine::Mathf::Deg2Rad / 2);
+  float byWidth = (cols * 3 / 2.0f + 2) / (t * kFramingAspect);
+  float byDepth = (rows * 5 / 2.0f + 2) / t;
+  float h = std::ceil(std::max(byWidth, byDepth) * 1.15f);
+  b.camarePos = {cols * 3 / 2.0f, h, rows * 5 / 2.0f};
+  b.camareAngle = {90, 0, 0};
+  return WriteBlockLevelJson(b);
+}
+
+}  // namespace
+
+int MakeContent(const std::string& content, std::ostream& out, std::ostream& err) {
+  namespace fs = std::filesystem;
+  std::string dir = content + "/levels";
+  std::error_code ec;
+  for (const char* sub : {"main", "challenge", "sea", "block", "thumbs"}) fs::create_directories(dir + "/" + sub, ec);
+  KindCatalogue kinds = KindCatalogue::Standard();
+  Json db = kinds.ToJson();
+  db["cameraFOVs"] = {50, 50, 50, 50};
+  db["environmentControllers"] = Json::array();
+  std::string why;
+  auto save = [&](const std::string& rel, const Json& j) {
+    if (WriteJsonFile(dir + "/" + rel, j, why)) return true;
+    err << "make-content: " << rel << ": " << why << "\n";
+    return false;
+  };
+
+  // The main series: four pools of seven. Position 0 is small and gentle and holds the tutorial
+  // car; positions 1 to 3 are the large lots the fixed camera poses frame, the finale the largest.
+  struct Pool {
+    int w0, d0, dw, dd, cars0, dcars, obstacles, walkers;
+    float difficulty;
+  };
+  const Pool pools[4] = {{21, 27, 1, 1, 6, 1, 1, 0, 0.15f},
+                         {48, 60, 1, 1, 40, 2, 5, 1, 0.4f},
+                         {60, 72, 1, 1, 60, 2, 7, 1, 0.5f},
+                         {72, 84, 1, 1, 82, 3, 9, 2, 0.55f}};
+  Json main = Json::array();
+  for (int p = 0; p < 4; ++p) {
+    Json list = Json::array();
+    for (int i = 0; i < 7; ++i) {
+      const Pool& P = pools[p];
+      Spec s{"main-" + std::to_string(p) + "-" + std::to_string(i),
+             "main/" + std::to_string(p) + "-" + std::to_string(i) + ".json",
+             P.w0 + P.dw * i,
+             P.d0 + P.dd * i,
+             P.cars0 + P.dcars * i,
+             P.obstacles + (i % 3),
+             P.walkers,
+             P.difficulty + 0.02f * i,
+             p == 0 ? 55.0f : 75.0f,
+             p == 0,
+             uint64_t(100 + p * 10 + i)};
+      Level level;
+      SolveResult sol;
+      if (!Make(kinds, s, level, sol, err) || !save(s.file, WriteLevelJson(level))) return 1;
+      out << s.name << ": " << level.MovableCount() << " cars, " << sol.length() << " swipes\n";
+      list.push_back(s.file);
+    }
+    main.push_back(list);
+  }
+  db["main"] = main;
+
+  // Challenge levels of rising difficulty, each with its thumbnail.
+  Json challenge = Json::array();
+  const int kChallenges = 24;
+  for (int i = 0; i < kChallenges; ++i) {
+    float t = float(i) / float(kChallenges - 1);
+    char id[8];
+    std::snprintf(id, sizeof id, "%02d", i);
+    Spec s{std::string("challenge-") + id,
+           std::string("challenge/") + id + ".json",
+           20 + int(std::lround(22 * t)),
+           26 + int(std::lround(28 * t)),
+           6 + int(std::lround(40 * std::pow(t, 1.1f))),
+           int(std::lround(8 * t)),
+           i >= 8 ? 1 : 0,
+           0.15f + 0.82f * t,
+           70.0f,
+           false,
+           uint64_t(500 + i)};
+    Level level;
+    SolveResult sol;
+    if (!Make(kinds, s, level, sol, err)) return 1;
+    level.sprite = std::string("levels/thumbs/challenge-") + id + ".png";
+    Picture pic = RenderThumbnail(level, 4);
+    if (!WritePng(content + "/" + level.sprite, pic.width, pic.height, pic.rgba.data())) {
+      err << "make-content: " << level.sprite << ": cannot be written\n";
+      return 1;
+    }
+    if (!save(s.file, WriteLevelJson(level))) return 1;
+    out << s.name << ": " << level.MovableCount() << " cars, " << sol.length() << " swipes, " << sol.rounds
+        << " rounds\n";
+    challenge.push_back(s.file);
+  }
+  db["challenge"] = challenge;
+
+  // The sea series: two levels of boats.
+  Json sea = Json::array();
+  const Spec seas[2] = {{"sea-0", "sea/0.json", 30, 38, 16, 2, 0, 0.3f, 65.0f, false, 900},
+                        {"sea-1", "sea/1.json", 40, 50, 30, 4, 0, 0.5f, 65.0f, false, 901}};
+  for (const auto& s : seas) {
+    Level level;
+    SolveResult sol;
+    if (!Make(kinds, s, level, sol, err) || !save(s.file, WriteLevelJson(level))) return 1;
+    out << s.name << ": " << level.MovableCount() << " cars, " << sol.length() << " swipes\n";
+    sea.push_back(s.file);
+  }
+  db["sea"] = sea;
+
+  // Block mode: a small first board and the full one.
+  if (!save("block/0.json", BlockBoard("block-0", 4, 3, 60)) ||
+      !save("block/1.json", BlockBoard("block-1", 10, 12, 240)))
+    return 1;
+  db["block"] = {"block/0.json", "block/1.json"};
+  if (!save("database.json", db)) return 1;
+
+  // The step tutorial of the first challenge level: the first three swipes of its solution.
+  Json tutorials = Json::array();
+  {
+    Level first;
+    std::vector<std::string> errs;
+    if (!LoadLevelFile(dir + "/challenge/00.json", kinds, first, errs)) {
+      err << "make-content: challenge/00.json does not load back\n";
+      return 1;
+    }
+    SolverBoard board;
+    SolverBoard::FromLevel(first, board, why);
+    SolveResult r = Solve(board);
+    Json steps = Json::array();
+    for (size_t k = 0; k < r.moves.size() && k < 3; ++k)
+      steps.push_back({{"carId", r.moves[k].car}, {"direction", r.moves[k].ScreenDirection(board)}});
+    tutorials.push_back({{"level", first.name}, {"steps", steps}});
+  }
+  if (!save("tutorials.json", Json{{"tutorials", tutorials}})) return 1;
+  out << "content written to " << dir << "\n";
+  return 0;
+}
+
+}  // namespace levels

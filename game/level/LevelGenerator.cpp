@@ -1,0 +1,286 @@
+#include "game/level/LevelGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/level/LevelFiles.h"
+#include "game/level/Placement.h"
+
+namespace game {
+
+using engine::Vector2;
+
+namespace {
+
+/// A small seeded generator of our own, so that a seed makes the same level everywhere.
+struct Rng {
+  uint64_t s;
+  explicit Rng(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ULL + 0x632BE59BD9B4E019ULL) {}
+  uint64_t Next() {
+    uint64_t z = (s += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  }
+  int Range(int lo, int hi) { return hi <= lo ? lo : lo + static_cast<int>(Next() % uint64_t(hi - lo)); }
+  float Unit() { return static_cast<float>(Next() >> 40) / static_cast<float>(1ULL << 24); }
+};
+
+constexpr int kFree = -1, kWall = -2;
+
+struct Rect {
+  int x0, y0, x1, y1;
+};
+
+struct Grid {
+  int w, h;
+  std::vector<int> cell;      // kFree, kWall or a car number
+  std::vector<uint8_t> keep;  // cells that must stay clear (the tutorial car's way out)
+  Grid(int w_, int h_) : w(w_), h(h_), cell(size_t(w_) * h_, kFree), keep(size_t(w_) * h_, 0) {}
+  bool Free(const Rect& r) const {
+    if (r.x0 < 0 || r.y0 < 0 || r.x1 > w || r.y1 > h) return false;
+    for (int y = r.y0; y < r.y1; ++y)
+      for (int x = r.x0; x < r.x1; ++x)
+        if (cell[size_t(y) * w + x] != kFree || keep[size_t(y) * w + x]) return false;
+    return true;
+  }
+  void Fill(const Rect& r, int v) {
+    for (int y = r.y0; y < r.y1; ++y)
+      for (int x = r.x0; x < r.x1; ++x) cell[size_t(y) * w + x] = v;
+  }
+};
+
+struct PlacedCar {
+  Rect r;
+  bool alongX;
+  const MovableObject* kind;
+  int angle;
+};
+
+/// The strip a car sweeps to leave the lot in direction dir.
+Rect ExitStrip(const Grid& g, const Rect& r, bool alongX, int dir) {
+  if (alongX) return dir > 0 ? Rect{r.x1, r.y0, g.w, r.y1} : Rect{0, r.y0, r.x0, r.y1};
+  return dir > 0 ? Rect{r.x0, r.y1, r.x1, g.h} : Rect{r.x0, 0, r.x1, r.y0};
+}
+
+bool StripClear(const Grid& g, const Rect& s) {
+  for (int y = s.y0; y < s.y1; ++y)
+    for (int x = s.x0; x < s.x1; ++x)
+      if (g.cell[size_t(y) * g.w + x] != kFree) return false;
+  return true;
+}
+
+template <class Kind>
+const Kind* Pick(const std::vector<std::unique_ptr<Kind>>& kinds, Rng& rng) {
+  float total = 0;
+  for (const auto& k : kinds) total += std::max(0.0f, k->generatorPR);
+  if (total <= 0) return kinds.empty() ? nullptr : kinds[size_t(rng.Range(0, int(kinds.size())))].get();
+  float x = rng.Unit() * total;
+  for (const auto& k : kinds) {
+    x -= std::max(0.0f, k->generatorPR);
+    if (x < 0) return k.get();
+  }
+  return kinds.back().get();
+}
+
+/// The grid corner a record needs so that its footprint starts at (x0, y0).
+Vector2 CornerFor(int angle, Vector2 footprint, int x0, int y0, float depth) {
+  GridRect at0 = RecordFootprint({0, 0}, angle, false, footprint, depth);
+  return {static_cast<float>(x0) - std::round(at0.x0), static_cast<float>(y0) - std::round(at0.y0)};
+}
+
+Rect RectOf(int angle, Vector2 footprint, int x0, int y0) {
+  bool across = DrivesAlongX(angle);
+  int w = static_cast<int>(across ? footprint.y : footprint.x),
+      h = static_cast<int>(across ? footprint.x : footprint.y);
+  return {x0, y0, x0 + w, y0 + h};
+}
+
+}  // namespace
+
+int FairMoveLimit(int n) { return n + std::max(5, static_cast<int>(std::ceil(n * 0.4))); }
+int MinimumMoveMargin(int n) { return std::max(3, static_cast<int>(std::ceil(n * 0.2))); }
+
+void SetFairLimits(Level& level, int n) {
+  level.maxStepRemain = FairMoveLimit(n);
+  float t = 30.0f + 5.0f * static_cast<float>(n);
+  level.maxTimeCountDown = std::ceil(t / 10.0f) * 10.0f;
+}
+
+GenerateResult GenerateParkingLevel(const KindCatalogue& kinds, const GenerateOptions& o) {
+  GenerateResult res;
+  if (o.width < 3 || o.depth < 3) {
+    res.error = "the lot must be at least 3 x 3 cells";
+    return res;
+  }
+  if (kinds.movableObjects.empty()) {
+    res.error = "the catalogue has no car kinds";
+    return res;
+  }
+  Rng rng(o.seed);
+  Grid g(o.width, o.depth);
+  float depth = static_cast<float>(o.depth);
+  Level& level = res.level;
+  level = Level(Vector2(static_cast<float>(o.width), depth));
+  std::vector<PlacedCar> cars;
+
+  // Fixed cars first, with their way out kept clear.
+  for (const auto& fc : o.fixedCars) {
+    const MovableObject* k = kinds.Movable(fc.kind);
+    if (!k) {
+      res.error = "fixed car kind \"" + fc.kind + "\" is not in the catalogue";
+      return res;
+    }
+    GridRect fr = RecordFootprint(fc.position, fc.angle, false, k->Size(), depth);
+    Rect r{int(std::round(fr.x0)), int(std::round(fr.y0)), int(std::round(fr.x1)), int(std::round(fr.y1))};
+    if (!g.Free(r)) {
+      res.error = "fixed car at (" + std::to_string(fc.position.x) + ", " + std::to_string(fc.position.y) +
+                  ") does not fit on the lot";
+      return res;
+    }
+    g.Fill(r, static_cast<int>(cars.size()));
+    Rect s = ExitStrip(g, r, DrivesAlongX(fc.angle), fc.keepClearDir);
+    for (int y = s.y0; y < s.y1; ++y)
+      for (int x = s.x0; x < s.x1; ++x) g.keep[size_t(y) * g.w + x] = 1;
+    cars.push_back({r, DrivesAlongX(fc.angle), k, fc.angle});
+  }
+
+  // Obstacles, away from the lot's outer ring so that they do not wall in the edge rows.
+  std::vector<std::pair<const Obstacle*, Rect>> obstacles;
+  for (int i = 0, tries = 0; i < o.obstacles && tries < o.obstacles * 200; ++tries) {
+    const Obstacle* k = Pick(kinds.obstacles, rng);
+    if (!k) break;
+    int angle = rng.Range(0, 2) * 90;
+    Rect r = RectOf(angle, k->Size(), 0, 0);
+    int rw = r.x1, rh = r.y1;
+    int x0 = rng.Range(1, o.width - rw), y0 = rng.Range(1, o.depth - rh);
+    r = {x0, y0, x0 + rw, y0 + rh};
+    if (!g.Free(r)) continue;
+    g.Fill(r, kWall);
+    obstacles.push_back({k, r});
+    Vector2 pos = CornerFor(angle, k->Size(), x0, y0, depth);
+    level.obstacles.emplace_back(k, pos, angle, false);
+    ++i;
+  }
+
+  // Cars that each have a way out past the cars placed before them.
+  int wanted = o.cars - static_cast<int>(o.fixedCars.size());
+  // A random car; `near` >= 0 puts it across the way out of car `near` (a chain of cars that
+  // must leave first).
+  auto candidate = [&](bool needExit, PlacedCar& out, int near = -1) {
+    const MovableObject* k = Pick(kinds.movableObjects, rng);
+    int angle = rng.Range(0, 4) * 90;
+    Rect r0 = RectOf(angle, k->Size(), 0, 0);
+    if (r0.x1 > o.width || r0.y1 > o.depth) return false;
+    int x0 = rng.Range(0, o.width - r0.x1 + 1), y0 = rng.Range(0, o.depth - r0.y1 + 1);
+    if (near >= 0) {
+      const PlacedCar& a = cars[size_t(near)];
+      Rect st = ExitStrip(g, a.r, a.alongX, rng.Range(0, 2) ? 1 : -1);
+      if (st.x1 <= st.x0 || st.y1 <= st.y0 || (needExit && !StripClear(g, st))) return false;
+      int sx = rng.Range(st.x0, st.x1), sy = rng.Range(st.y0, st.y1);
+      x0 = sx - rng.Range(0, r0.x1), y0 = sy - rng.Range(0, r0.y1);
+    }
+    Rect r{x0, y0, x0 + r0.x1, y0 + r0.y1};
+    if (!g.Free(r)) return false;
+    bool ax = DrivesAlongX(angle);
+    if (needExit && !StripClear(g, ExitStrip(g, r, ax, 1)) && !StripClear(g, ExitStrip(g, r, ax, -1))) return false;
+    out = {r, ax, k, angle};
+    return true;
+  };
+  // Waves of the exits-first clearing with `extra` on the lot too, and the sum of every car's
+  // wave: more waves mean longer chains of cars that must leave first.
+  auto depthScore = [&](const PlacedCar& extra) {
+    std::vector<PlacedCar> all = cars;
+    all.push_back(extra);
+    std::vector<int> cell(g.cell.size(), kFree);
+    for (size_t i = 0; i < g.cell.size(); ++i)
+      if (g.cell[i] == kWall) cell[i] = kWall;
+    for (size_t c = 0; c < all.size(); ++c)
+      for (int y = all[c].r.y0; y < all[c].r.y1; ++y)
+        for (int x = all[c].r.x0; x < all[c].r.x1; ++x) cell[size_t(y) * g.w + x] = static_cast<int>(c);
+    auto clear = [&](const Rect& st) {
+      for (int y = st.y0; y < st.y1; ++y)
+        for (int x = st.x0; x < st.x1; ++x)
+          if (cell[size_t(y) * g.w + x] != kFree) return false;
+      return true;
+    };
+    int closedWays = 0;  // ways out that some car stands in
+    for (const auto& c : all)
+      for (int dir : {1, -1}) closedWays += !clear(ExitStrip(g, c.r, c.alongX, dir)) ? 1 : 0;
+    std::vector<int> wave(all.size(), 0);
+    int waves = 0, sum = 0;
+    size_t left = all.size();
+    while (left > 0) {
+      std::vector<size_t> go;
+      for (size_t c = 0; c < all.size(); ++c)
+        if (!wave[c] &&
+            (clear(ExitStrip(g, all[c].r, all[c].alongX, 1)) || clear(ExitStrip(g, all[c].r, all[c].alongX, -1))))
+          go.push_back(c);
+      if (go.empty()) break;
+      ++waves;
+      for (size_t c : go) {
+        wave[c] = waves;
+        sum += waves;
+        --left;
+        for (int y = all[c].r.y0; y < all[c].r.y1; ++y)
+          for (int x = all[c].r.x0; x < all[c].r.x1; ++x) cell[size_t(y) * g.w + x] = kFree;
+      }
+    }
+    return waves * 100000 + sum * 100 + closedWays;
+  };
+  auto placeGuided = [&](int target) {
+    int fails = 0;
+    while (static_cast<int>(cars.size()) - static_cast<int>(o.fixedCars.size()) < target && fails < 4000) {
+      PlacedCar best{};
+      int bestScore = -1, found = 0;
+      bool greedy = rng.Unit() < o.difficulty;
+      for (int t = 0; t < 600 && found < (greedy ? 16 : 1); ++t) {
+        PlacedCar c;
+        int near = greedy && !cars.empty() && (t % 2 == 0) ? rng.Range(0, static_cast<int>(cars.size())) : -1;
+        if (!candidate(true, c, near)) continue;
+        ++found;
+        int score = greedy ? depthScore(c) : 0;
+        if (score > bestScore) bestScore = score, best = c;
+      }
+      if (!found) {
+        ++fails;
+        continue;
+      }
+      g.Fill(best.r, static_cast<int>(cars.size()));
+      cars.push_back(best);
+    }
+  };
+  placeGuided(wanted);
+
+  for (const auto& c : cars) {
+    Vector2 pos = CornerFor(c.angle, c.kind->Size(), c.r.x0, c.r.y0, depth);
+    level.movableObjects.emplace_back(c.kind, pos, c.angle, false);
+  }
+  SolveOptions so;
+  so.maxNodes = o.solverNodes;
+  res.solution = SolveLevel(level, so);
+
+  // Walkers on free straight runs of the lot.
+  const Movement* walker = kinds.GetMovement(0);
+  for (int i = 0, tries = 0; walker && i < o.walkers && tries < 500; ++tries) {
+    int y = rng.Range(0, o.depth), x = rng.Range(0, o.width);
+    if (g.cell[size_t(y) * g.w + x] != kFree) continue;
+    int x1 = x;
+    while (x1 + 1 < o.width && g.cell[size_t(y) * g.w + x1 + 1] == kFree) ++x1;
+    if (x1 - x < 4) continue;
+    level.movements.emplace_back(walker, std::vector<Vector2>{{float(x), float(y)}, {float(x1), float(y)}}, false);
+    for (int xx = x; xx <= x1; ++xx) g.cell[size_t(y) * g.w + xx] = kWall;  // one walker per run
+    ++i;
+  }
+
+  res.placedCars = static_cast<int>(cars.size());
+  if (!res.solution.solved()) {
+    res.error = "the generated level could not be solved (" + res.solution.error + ")";
+    return res;
+  }
+  SetFairLimits(level, res.solution.length());
+  res.ok = true;
+  return res;
+}
+
+}  // namespace game
