@@ -74,19 +74,23 @@ engine::Routine DragDemoRoutine(engine::GameObjectRef widget, engine::Vector2 st
     engine::Transform* t = widget->transform();
     return i < t->childCount() ? t->children()[static_cast<size_t>(i)]->gameObject() : nullptr;
   };
+  std::string id = "dragdemo#" + std::to_string(widget->GetInstanceID());
   while (widget && rect) {
+    // The last round's move may still be finishing its final frame: it must not pull the hand back.
+    engine::TweenService::Get().Kill(id);
     rect->SetAnchoredPosition(start);
     if (auto* c0 = child(0)) c0->SetActive(true);
     if (auto* c1 = child(1)) c1->SetActive(false);
     engine::TweenService::Get()
         .DelayedCall(0.2f,
-                     [widget, rect, child, end, duration] {
+                     [widget, rect, child, end, duration, id] {
                        if (!widget || !rect) return;
                        if (auto* c1 = child(1)) c1->SetActive(true);
                        if (auto* c0 = child(0)) c0->SetActive(false);
-                       engine::ui::DOAnchorPos(rect.Get(), end, duration);
+                       engine::ui::DOAnchorPos(rect.Get(), end, duration).SetId(id);
                      })
-        .SetTarget(widget.Get());
+        .SetTarget(widget.Get())
+        .SetId(id);
     co_await engine::WaitForSeconds(duration + 0.2f);
   }
 }

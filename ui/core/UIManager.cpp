@@ -10,7 +10,9 @@ REGISTER_COMPONENT(UIManager);
 void UIManager::RegisterWidget(const std::string& panelName, engine::GameObject* go) {
   if (!go) return;
   auto& map = uIDictionary[panelName];
-  if (map.count(go->name)) {
+  auto it = map.find(go->name);
+  // An entry whose object was destroyed holds nothing any more: a new widget may take the name.
+  if (it != map.end() && it->second && !it->second->IsDestroying()) {
     engine::Debug::LogError("UIManager: duplicate key \"" + go->name + "\" in panel \"" + panelName +
                             "\"; the first widget of that name stays");
     return;

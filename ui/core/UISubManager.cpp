@@ -25,7 +25,8 @@ void UISubManager::Awake() {
 
 void UISubManager::RegisterWidget(engine::GameObject* go) {
   if (!go) return;
-  if (uIDictionary.count(go->name)) {
+  auto it = uIDictionary.find(go->name);
+  if (it != uIDictionary.end() && it->second && !it->second->IsDestroying()) {
     engine::Debug::LogWarning("已注册该UI" + go->name);
     return;
   }
