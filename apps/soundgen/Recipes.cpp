@@ -338,9 +338,11 @@ bool RenderMusic(const Json& recipe, const Json& instruments, int sampleRate, en
           if (melodyDegree > 9) melodyDegree -= 3;
           if (melodyDegree < 0) melodyDegree += 3;
           int degree = melodyDegree;
+          // Notes on the beat, long notes and the last note of a phrase are chord tones; the
+          // others pass between them.
           bool strong = rhythm[i].at % 4 == 0;
-          if (strong) degree = NearestChordTone(degree, root);
-          if (phraseEnd && i + 1 == rhythm.size() && lastBar) degree = melodyDegree >= 4 ? 7 : 0;  // home at the end
+          bool held = rhythm[i].length >= 3 || (phraseEnd && i + 1 == rhythm.size());
+          if (strong || held) degree = NearestChordTone(degree, root);
           float velocity = strong ? 1.0f : 0.8f;
           play(lead, t0 + rhythm[i].at * eighth, rhythm[i].length * eighth * 0.92,
                DegreeToMidi(tonic + 12 * (lead.octave - 3), degree), 0, velocity, 0);
