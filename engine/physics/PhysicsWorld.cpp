@@ -88,6 +88,7 @@ struct BodySlot {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderSlot*> children;
+  std::vector<ColliderSlot*> previous;  // the children of the last sync
   bool dirty = true;
   bool inWorld = false;
   bool kinematic = false;
@@ -293,7 +294,10 @@ struct PhysicsWorld::Impl {
   // With `stepping`, forces waiting on the bodies go into the step too (queries only sync poses).
   void Sync(bool stepping) {
     // Colliders: shape, attachment, standalone pose and filter.
-    for (auto& [id, b] : bodies) b->children.clear();
+    for (auto& [id, b] : bodies) {
+      b->previous.swap(b->children);
+      b->children.clear();
+    }
     for (auto& [id, sp] : colliders) {
       ColliderSlot& s = *sp;
       Collider* c = s.c;
@@ -342,7 +346,11 @@ struct PhysicsWorld::Impl {
       rb->pending.force += f->force + q * f->relativeForce;
       rb->pending.torque += f->torque + q * f->relativeTorque;
     }
-    for (auto& [id, b] : bodies) SyncBody(*b, stepping);
+    for (auto& [id, b] : bodies) {
+      // A collider that turned into a trigger (or back) changes the body's shape.
+      if (b->children != b->previous) b->dirty = true;
+      SyncBody(*b, stepping);
+    }
     retired.clear();
   }
 

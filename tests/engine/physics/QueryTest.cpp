@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/DriverRegistry.h"
 #include "engine/core/Screen.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -121,4 +122,33 @@ TEST_F(PhysicsTest, OverlapBoxFindsCollidersOnItsLayersOnly) {
   EXPECT_TRUE(Physics::CheckBox({0, 0.5f, 2.5f}, {2, 0.2f, 0.2f}, Quaternion::Euler(0, 90, 0), movable,
                                 QueryTriggerInteraction::Ignore));
   EXPECT_FALSE(Physics::CheckBox({0, 5, 0}, {1, 1, 1}));
+}
+
+TEST_F(PhysicsTest, DriverRaycastVerbAnswersWhatATapWouldPick) {
+  const DriverVerb* verb = DriverRegistry::Find("raycast");
+  ASSERT_NE(verb, nullptr);
+  GameObject* car = rt().CreateGameObject("car");
+  Freeze(car);
+  GameObject* part = rt().CreateGameObject("part", car->transform());
+  part->SetLayer(Layer("Movable"));
+  part->AddComponent<BoxCollider>();
+  Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+  GameObject* camObj = rt().CreateGameObject("Main Camera");
+  camObj->tag = "MainCamera";
+  camObj->AddComponent<Camera>();
+  camObj->transform()->SetPosition({0, 10, 0});
+  camObj->transform()->SetEulerAngles({90, 0, 0});
+  Screen::SetSize(450, 1000);
+
+  Json hit = (*verb)(Json{{"x", 225}, {"y", 500}, {"layers", {"Movable"}}}, rt());
+  EXPECT_EQ(hit["hit"], true) << hit.dump();
+  EXPECT_EQ(hit["object"], "car");
+  EXPECT_EQ(hit["collider"], "part");
+  EXPECT_NEAR(hit["distance"].get<float>(), 9.2f, 1e-3f);  // from the near plane at 0.3
+  Json floor = (*verb)(Json{{"origin", {3, 5, 3}}, {"direction", {0, -1, 0}}}, rt());
+  EXPECT_EQ(floor["object"], "floor");
+  EXPECT_EQ((*verb)(Json{{"origin", {3, 5, 3}}, {"direction", {0, 1, 0}}}, rt())["hit"], false);
+  for (Json bad : {Json{{"x", 1}}, Json{{"origin", {0, 0}}, {"direction", {0, 1, 0}}},
+                   Json{{"x", 1}, {"y", 1}, {"layers", {"Nowhere"}}}, Json{{"x", 1}, {"y", 1}, {"maxDistance", -1}}})
+    EXPECT_EQ((*verb)(bad, rt())["ok"], false) << bad.dump();
 }
