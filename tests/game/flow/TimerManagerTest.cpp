@@ -201,10 +201,10 @@ TEST_F(TimerTest, ThrowingUpdateActionStopsTheWalkButKeepsTheList) {
 
 TEST_F(TimerTest, OneInstanceThatSurvivesSceneLoads) {
   EXPECT_EQ(TimerManager::Instance(), tm);
-  engine::GameObject* second = rt().CreateGameObject("Second");
+  engine::Ref<engine::GameObject> second = rt().CreateGameObject("Second");
   second->AddComponent<TimerManager>();
   rt().Step(1);
-  EXPECT_FALSE(second->IsAlive());
+  EXPECT_FALSE(second);  // a second instance removes its own object
   EXPECT_EQ(TimerManager::Instance(), tm);
   tm->AddTimer(Note("after load"), 0.1f);
   ASSERT_TRUE(rt().LoadSceneNow("Mini"));
