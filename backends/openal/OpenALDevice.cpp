@@ -3,11 +3,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
-#include <cstdlib>
-
-#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 
 namespace backends {
 namespace {
@@ -215,22 +212,9 @@ void OpenALDevice::Update(double) {
   }
 }
 
-std::unique_ptr<engine::AudioDevice> CreateAudioDevice(bool headless, const std::string& deviceName) {
-  if (headless || deviceName == "none") return std::make_unique<engine::NullAudioDevice>();
-  std::string error;
-  std::unique_ptr<OpenALDevice> device = OpenALDevice::Open(deviceName, 24, error);
-  if (!device) {
-    engine::Log::Write(engine::LogLevel::Warning, "no sound: " + error + "; the game runs silent");
-    return std::make_unique<engine::NullAudioDevice>();
-  }
-  engine::Log::Write(engine::LogLevel::Info, "sound through OpenAL on \"" + device->outputName() + "\" with " +
-                                                 std::to_string(device->MaxVoices()) + " voices");
-  return device;
-}
-
-void InstallAudioDevice(engine::Runtime& rt, bool headless) {
-  const char* name = std::getenv("PARKING_AUDIO_DEVICE");
-  rt.Service<engine::AudioSystem>().SetDevice(CreateAudioDevice(headless, name ? name : ""));
-}
+// Programs that link this backend play through OpenAL (engine::AudioOutput).
+const engine::AudioOutputRegistrar g_registrar("OpenAL", [](const std::string& deviceName, std::string& error) {
+  return std::unique_ptr<engine::AudioDevice>(OpenALDevice::Open(deviceName, 24, error));
+});
 
 }  // namespace backends

@@ -9,10 +9,6 @@
 
 #include "engine/audio/AudioDevice.h"
 
-namespace engine {
-class Runtime;
-}
-
 namespace backends {
 
 /// An open OpenAL output. Made by Open; one context, made current while the device is used.
@@ -66,14 +62,5 @@ class OpenALDevice : public engine::AudioDevice {
   engine::VoiceId next_ = 1;
   bool reported_ = false;
 };
-
-/// The device a program plays through: none (the null device) when headless, else the OpenAL
-/// output named (or the default one). When no output opens, the null device, and one warning
-/// line saying that the game runs silent.
-std::unique_ptr<engine::AudioDevice> CreateAudioDevice(bool headless, const std::string& deviceName = "");
-
-/// Gives the Runtime's audio system the device of CreateAudioDevice. The output can be chosen
-/// with the environment variable PARKING_AUDIO_DEVICE ("none" keeps a windowed run silent).
-void InstallAudioDevice(engine::Runtime& rt, bool headless);
 
 }  // namespace backends

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "backends/openal/OpenALDevice.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSystem.h"
 #include "tests/support/TestSupport.h"
 
@@ -59,13 +60,14 @@ std::unique_ptr<OpenALDevice> OpenOrSkip(int voices, std::string& why) {
 TEST(OpenALFallback, NoOutputMeansTheNullDeviceAndOneLogLineForTheWholeRun) {
   engine::LogCapture log;
   engine::Log::SetConsole(false);
-  EXPECT_STREQ(backends::CreateAudioDevice(true)->Name(), "null");
+  EXPECT_TRUE(engine::AudioOutput::Available()) << "the OpenAL backend registers itself";
+  EXPECT_STREQ(engine::AudioOutput::Create(true)->Name(), "null");
   EXPECT_TRUE(log.lines.empty()) << "headless is silent by choice, not worth a line";
-  EXPECT_STREQ(backends::CreateAudioDevice(false, "none")->Name(), "null");
+  EXPECT_STREQ(engine::AudioOutput::Create(false, "none")->Name(), "null");
 
   engine::Runtime rt;
   auto& audio = rt.Service<engine::AudioSystem>();
-  audio.SetDevice(backends::CreateAudioDevice(false, "no such sound output"));
+  audio.SetDevice(engine::AudioOutput::Create(false, "no such sound output"));
   EXPECT_STREQ(audio.device().Name(), "null");
   audio.AddClip(Tone("beep", 440, 0.1));
   for (int i = 0; i < 10; ++i) EXPECT_NE(audio.PlayOneShot("beep", 1, 1 + 0.1f * i), 0u) << "still tracked";
