@@ -398,3 +398,38 @@ TEST_F(TweenTest, NullTransformGivesAnInertHandle) {
   EXPECT_FALSE(tw().IsTweening("x"));
   EXPECT_TRUE(log.Contains("missing transform", LogLevel::Warning));
 }
+
+TEST_F(TweenTest, NestedSequencesAndPause) {
+  Transform* a = Make("A");
+  std::vector<double> at;
+  Sequence inner = tw().CreateSequence();
+  inner.Append(tw().DOMoveX(a, 1, 0.25f).SetEase(Ease::Linear)).AppendCallback([&] { at.push_back(rt().time); });
+  Sequence outer = tw().CreateSequence();
+  outer.AppendInterval(0.25f).Append(inner).AppendCallback([&] { at.push_back(rt().time); });
+  EXPECT_FLOAT_EQ(outer.Duration(), 0.5f);
+  rt().Step(15);
+  outer.Pause();
+  rt().Step(60);  // paused: nothing moves
+  EXPECT_NEAR(a->position().x, 0, 1e-4);
+  outer.Play();
+  rt().Step(15);
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_NEAR(at[0], at[1], 1e-9);  // the inner end and the outer end fall on one frame
+  EXPECT_NEAR(a->position().x, 1, 1e-4);
+}
+
+TEST_F(TweenTest, CompletingItselfFromItsOwnCallbackFinishesOnce) {
+  float x = 0;
+  int completed = 0;
+  Tween t;
+  t = tw().To(
+              nullptr, [&] { return x; }, [&](float v) { x = v; }, 1.0f, 1.0f)
+          .OnUpdate([&] {
+            if (x > 0.1f) t.Complete();
+          })
+          .OnComplete([&] { ++completed; });
+  rt().Step(120);
+  EXPECT_FLOAT_EQ(x, 1);
+  EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(t.IsActive());
+}
