@@ -356,6 +356,8 @@ void GlRenderer::DrawShadowMap(const engine::RenderFrame& f, glm::mat4& lightVie
   glm::mat4 proj =
       glm::ortho(-radius + snap.x, radius + snap.x, -radius + snap.y, radius + snap.y, 0.0f, radius * 6.0f);
   lightViewProj = proj * view;
+  shadowDepthRange_ = radius * 6.0f;
+  shadowRadius_ = radius;
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, kShadowSize, kShadowSize);
@@ -395,6 +397,9 @@ void GlRenderer::DrawItems(const std::vector<engine::DrawItem>& items, const eng
   glUniform1i(p.U("u_shadows"), shadows ? 1 : 0);
   glUniform1f(p.U("u_shadowStrength"), L.shadowStrength);
   glUniform1f(p.U("u_shadowTexel"), 1.0f / float(kShadowSize));
+  // About two texels of world depth, so flat ground never shades itself.
+  float texelWorld = 2.0f * shadowRadius_ / float(kShadowSize);
+  glUniform1f(p.U("u_shadowBias"), std::max(0.02f, 2.0f * texelWorld) / std::max(1.0f, shadowDepthRange_));
   glUniform1i(p.U("u_pointCount"), int(L.points.size()));
   for (size_t i = 0; i < L.points.size(); ++i) {
     std::string k = "[" + std::to_string(i) + "]";

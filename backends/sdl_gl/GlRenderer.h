@@ -84,6 +84,7 @@ class GlRenderer : public engine::Renderer {
   GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   GLuint resolveFbo_ = 0, resolveColor_ = 0;
   GLuint shadowFbo_ = 0, shadowDepth_ = 0;
+  float shadowDepthRange_ = 1, shadowRadius_ = 1;
   GLuint particleVao_ = 0, particleVbo_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
   size_t uiQuadCapacity_ = 0;

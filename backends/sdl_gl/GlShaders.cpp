@@ -60,6 +60,7 @@ uniform bool u_receiveShadows;
 uniform float u_shadowStrength;
 uniform sampler2DShadow u_shadowMap;
 uniform float u_shadowTexel;
+uniform float u_shadowBias;    // in shadow depth units
 uniform int u_pointCount;
 uniform vec3 u_pointPos[4];
 uniform vec3 u_pointColor[4];
@@ -74,12 +75,12 @@ float Shadow() {
   vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float ndl = max(dot(normalize(v_normal), -u_sunDir), 0.0);
-  float bias = mix(0.0025, 0.0008, ndl);
+  float bias = u_shadowBias * mix(2.5, 1.0, ndl);
   float lit = 0.0;
   // 4 x 4 hardware-filtered taps: a soft edge about four texels wide.
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) {
-      vec2 o = (vec2(float(x), float(y)) - 1.5) * u_shadowTexel;
+      vec2 o = (vec2(float(x), float(y)) - 1.5) * 1.5 * u_shadowTexel;
       lit += texture(u_shadowMap, vec3(p.xy + o, p.z - bias));
     }
   lit /= 16.0;

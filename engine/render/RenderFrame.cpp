@@ -70,6 +70,38 @@ Color BodyBaseColor(Color v, const SurfaceParams& s) {
                painted.b + (luma - painted.b) * g, s.color.a);
 }
 
+static Bounds ShadowFocus(const Camera& camera, const Bounds& visible, bool any) {
+  // The part of the ground the camera sees (its corner rays meeting y = 0, or reaching 150 units
+  // when they look above the horizon), up to the top of what is visible: a shadow map spread over
+  // only that keeps its texels small.
+  if (!any) return visible;
+  Bounds focus;
+  bool first = true;
+  float w = float(camera.pixelWidth()), h = float(camera.pixelHeight());
+  const float corners[5][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}, {w / 2, h / 2}};
+  for (const auto& c : corners) {
+    Ray r = camera.ScreenPointToRay(Vector3(c[0], c[1], 0));
+    float reach = 150.0f;
+    if (r.direction.y < -1e-4f) reach = std::min(reach, -r.origin.y / r.direction.y);
+    Vector3 p = r.GetPoint(std::max(0.0f, reach));
+    p.y = 0;
+    if (first) {
+      focus = Bounds(p, Vector3::zero());
+      first = false;
+    } else {
+      focus.Encapsulate(p);
+    }
+  }
+  Vector3 lo = Vector3::Max(focus.min(), visible.min()), hi = Vector3::Min(focus.max(), visible.max());
+  lo.y = visible.min().y;
+  hi.y = std::min(visible.max().y, visible.min().y + 30.0f);
+  if (lo.x > hi.x || lo.z > hi.z) return visible;
+  Bounds out;
+  out.center = (lo + hi) * 0.5f;
+  out.extents = (hi - lo) * 0.5f;
+  return out;
+}
+
 RenderFrame CollectRenderFrame(Runtime& rt, Camera* camera) {
   RenderFrame f;
   if (!camera) camera = Camera::main();
@@ -147,6 +179,7 @@ RenderFrame CollectRenderFrame(Runtime& rt, Camera* camera) {
       (d.surface.transparent ? f.transparent : f.opaque).push_back(std::move(d));
     }
   }
+  f.shadowBounds = ShadowFocus(*camera, f.shadowBounds, anyBounds);
   std::stable_sort(f.opaque.begin(), f.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.surface.queue != b.surface.queue) return a.surface.queue < b.surface.queue;
     return a.depth < b.depth;

@@ -91,7 +91,8 @@ struct RenderFrame {
   std::vector<DrawItem> opaque;       // front to back
   std::vector<DrawItem> transparent;  // back to front
   std::vector<DrawItem> shadowCasters;
-  /// World box holding every shadow caster and receiver (fits the shadow map).
+  /// World box of the shadow receivers the camera sees: the visible renderers, cut to the ground
+  /// the view covers (fits the shadow map).
   Bounds shadowBounds;
   LightRig lights;
   std::vector<ParticleBatch> particles;

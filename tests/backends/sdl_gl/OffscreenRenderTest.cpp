@@ -1,0 +1,250 @@
+// The GL renderer drawing offscreen: colours where objects project, the grey blend, see-through
+// bodies, the sun's shadow, the parking pattern's blend, UI text, and screenshots from the
+// running program. Skipped (with the reason) only when no GL context can be made at all.
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/MaterialLibrary.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Font.h"
+#include "tests/support/DrivenGame.h"
+#include "tests/support/TestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+// Appends a triangle wound clockwise seen from the side `out` points to.
+void Tri(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 out, Vector2 ua = {}, Vector2 ub = {}, Vector2 uc = {}) {
+  if (Vector3::Dot(Vector3::Cross(b - a, c - a), out) < 0) {
+    std::swap(b, c);
+    std::swap(ub, uc);
+  }
+  uint32_t base = uint32_t(m.vertices.size());
+  for (auto [p, uv] : {std::pair{a, ua}, std::pair{b, ub}, std::pair{c, uc}}) {
+    Vertex v;
+    v.position = p;
+    v.normal = out;
+    v.uv = uv;
+    m.vertices.push_back(v);
+  }
+  m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+}
+
+// A 1 x 1 ground square in the x-z plane, uv 0..1.
+Mesh Plane() {
+  Mesh m;
+  Vector3 up(0, 1, 0);
+  Tri(m, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, up, {0, 0}, {0, 1}, {1, 1});
+  Tri(m, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, up, {0, 0}, {1, 1}, {1, 0});
+  return m;
+}
+
+// A unit cube standing on y = 0.
+Mesh Box() {
+  Mesh m;
+  for (int axis = 0; axis < 3; ++axis)
+    for (float s : {-1.0f, 1.0f}) {
+      Vector3 n, u, v;
+      n[axis] = s;
+      u[(axis + 1) % 3] = 0.5f;
+      v[(axis + 2) % 3] = 0.5f;
+      Vector3 c = n * 0.5f + Vector3(0, 0.5f, 0);
+      Tri(m, c - u - v, c - u + v, c + u + v, n);
+      Tri(m, c - u - v, c + u + v, c + u - v, n);
+    }
+  return m;
+}
+REGISTER_MESH("GlTestPlane", Plane);
+REGISTER_MESH("GlTestBox", Box);
+
+struct Rgb {
+  int r, g, b;
+  int luma() const { return (299 * r + 587 * g + 114 * b) / 1000; }
+};
+
+class OffscreenRenderTest : public testsupport::RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    Screen::SetSize(450, 1000);
+    WindowOptions o;
+    o.offscreen = true;
+    std::string error;
+    window = WindowFactory::Create(o, error);
+    if (!window) GTEST_SKIP() << "no GL context can be made here: " << error;
+    rt().Service<Graphics>().SetRenderer(&window->renderer());
+    Build({{"name", "Main Camera"},
+           {"tag", "MainCamera"},
+           {"transform", {{"position", {0, 9, -7}}, {"euler", {50, 0, 0}}}},
+           {"components", {{{"type", "Camera"}, {"fieldOfView", 50}, {"backgroundColor", "#87CEEBFF"}}}}});
+    Build({{"name", "Lights"},
+           {"transform", {{"euler", {35, 90, 0}}}},
+           {"components",
+            {{{"type", "Light"},
+              {"lightType", "Directional"},
+              {"intensity", 0.8},
+              {"shadows", true},
+              {"shadowStrength", 0.8}},
+             {{"type", "Light"},
+              {"lightType", "Ambient"},
+              {"skyColor", {0.55, 0.55, 0.6, 1}},
+              {"groundColor", {0.3, 0.3, 0.3, 1}}}}}});
+    ground = Build(
+        {{"name", "Ground"},
+         {"transform", {{"scale", {30, 1, 30}}}},
+         {"components",
+          {{{"type", "MeshFilter"}, {"mesh", "GlTestPlane"}},
+           {{"type", "MeshRenderer"}, {"material", {{"shader", "Lit"}, {"properties", {{"_Color", "#4DB34DFF"}}}}}}}}});
+    car = Build(
+        {{"name", "Car"},
+         {"transform", {{"scale", {1.5, 1, 3}}}},
+         {"components",
+          {{{"type", "MeshFilter"}, {"mesh", "GlTestBox"}},
+           {{"type", "MeshRenderer"}, {"material", {{"shader", "Lit"}, {"properties", {{"_Color", "#E61A1AFF"}}}}}}}}});
+  }
+  void TearDown() override {
+    if (window) rt().Service<Graphics>().SetRenderer(nullptr);
+    RuntimeTest::TearDown();  // the world goes first: nothing may draw through a closed window
+    window.reset();
+  }
+  GameObject* Build(const Json& node) { return rt().InstantiateJson(node, nullptr, "test"); }
+  // Draws one frame and answers the colour where a world point lands.
+  Rgb At(Vector3 world) {
+    Vector3 s = Camera::main()->WorldToScreenPoint(world);
+    return Pixel(int(s.x), int(s.y));
+  }
+  Rgb Pixel(int x, int yFromBottom) {
+    Image::Pixel p = image.At(x, image.height - 1 - yFromBottom);
+    return {p.r, p.g, p.b};
+  }
+  void Draw() {
+    rt().Step(1);
+    std::string error;
+    ASSERT_TRUE(window->renderer().ReadPixels(image, error)) << error;
+    ASSERT_EQ(image.width, 450);
+    ASSERT_EQ(image.height, 1000);
+  }
+  MeshRenderer* carRenderer() { return car->GetComponent<MeshRenderer>(); }
+
+  std::unique_ptr<Window> window;
+  GameObject* ground = nullptr;
+  GameObject* car = nullptr;
+  Image image;
+};
+
+}  // namespace
+
+TEST_F(OffscreenRenderTest, ObjectsShowTheirColoursWhereTheyProjectAndTheGreyBlendTurnsThemGrey) {
+  Draw();
+  Rgb sky = Pixel(225, 995), grass = At({-1.5f, 0, 3}), body = At({0, 1, 0});
+  EXPECT_GT(sky.b, sky.r) << "sky";
+  EXPECT_GT(grass.g, grass.r + 40) << "ground";
+  EXPECT_GT(grass.g, grass.b + 40) << "ground";
+  EXPECT_GT(body.r, body.g + 100) << "car roof";
+  EXPECT_GT(body.r, body.b + 100) << "car roof";
+
+  MaterialPropertyBlock block;
+  block.SetFloat("_GrayscaleIntensity", 1.0f);
+  carRenderer()->SetPropertyBlock(block);
+  Draw();
+  Rgb grey = At({0, 1, 0});
+  EXPECT_LE(std::abs(grey.r - grey.g), 6);
+  EXPECT_LE(std::abs(grey.g - grey.b), 6);
+  EXPECT_GT(grey.luma(), 40);                    // grey, not black
+  EXPECT_GT(At({-1.5f, 0, 3}).g, grass.r + 40);  // the block is this renderer's only
+}
+
+TEST_F(OffscreenRenderTest, SeeThroughBodyMixesWithWhatIsBehindIt) {
+  Draw();
+  Rgb solid = At({0, 1, 0}), grass = At({-1.5f, 0, 3});
+  auto glass = std::make_shared<Material>(Shader::Transparent);
+  glass->SetColor(Color(0.9f, 0.1f, 0.1f, 0.4f));
+  carRenderer()->SetSharedMaterial(glass);
+  Draw();
+  Rgb seen = At({0, 1, 0});
+  EXPECT_LT(seen.r, solid.r - 20);
+  EXPECT_GT(seen.g, solid.g + 20);  // the green ground shows through
+  EXPECT_LT(seen.g, grass.g);
+}
+
+TEST_F(OffscreenRenderTest, SunCastsASoftShadowBesideTheBody) {
+  Draw();
+  // The sun travels along +x: the shadow lies on the +x side of the body, the -x side is lit.
+  Rgb shade = At({1.4f, 0, 0}), lit = At({-1.4f, 0, 0});
+  EXPECT_LT(shade.luma(), lit.luma() * 0.8) << "shadow " << shade.luma() << " lit " << lit.luma();
+  // Its edge is soft: half way out of it the ground is neither fully dark nor fully lit.
+  Rgb edge = At({0.75f + 1.43f, 0, 0});
+  EXPECT_GT(edge.luma(), shade.luma());
+}
+
+TEST_F(OffscreenRenderTest, ParkingPatternShowsLinesUntilBlendedToPlainGround) {
+  car->SetActive(false);
+  auto pattern = std::make_shared<Material>(Shader::ParkingPattern);
+  pattern->SetColor(Color(0.35f, 0.38f, 0.44f, 1));
+  pattern->SetVector("_Tiling", {5, 1, 0, 0});
+  ground->transform()->SetLocalScale({10, 1, 10});
+  ground->GetComponent<MeshRenderer>()->SetSharedMaterial(pattern);
+  auto brightAcross = [&] {
+    int bright = 0;
+    for (float x = -4.5f; x <= 4.5f; x += 0.05f)
+      if (At({x, 0, 1}).luma() > 170) ++bright;
+    return bright;
+  };
+  Draw();
+  EXPECT_GE(brightAcross(), 4);  // the lines between five bays
+  MaterialPropertyBlock block;
+  block.SetFloat("_BlendCoef", 1.0f);
+  ground->GetComponent<MeshRenderer>()->SetPropertyBlock(block);
+  Draw();
+  EXPECT_EQ(brightAcross(), 0);
+}
+
+TEST_F(OffscreenRenderTest, ScreenTextDrawsDarkGlyphsInsideItsRect) {
+  if (!ui::FontLibrary::Get()) GTEST_SKIP() << "no CJK font on this machine";
+  Build({{"name", "Canvas"},
+         {"transform", {{"type", "RectTransform"}}},
+         {"components", {{{"type", "Canvas"}, {"renderMode", "ScreenSpace"}}}},
+         {"children",
+          {{{"name", "Title"},
+            {"transform", {{"type", "RectTransform"}, {"anchoredPosition", {0, 0}}, {"sizeDelta", {600, 200}}}},
+            {"components", {{{"type", "Text"}, {"text", "停车场"}, {"fontSize", 120}, {"color", "#101010FF"}}}}}}}});
+  Draw();
+  // The rect is centred; 600 x 200 reference units at 0.6 pixels per unit.
+  int dark = 0, darkOutside = 0;
+  for (int y = 440; y < 560; y += 2)
+    for (int x = 45; x < 405; x += 2) {
+      if (Pixel(x, y).luma() < 60) ++dark;
+    }
+  for (int x = 0; x < 450; x += 2)
+    if (Pixel(x, 80).luma() < 60) ++darkOutside;
+  EXPECT_GT(dark, 200);
+  EXPECT_EQ(darkOutside, 0);
+}
+
+TEST_F(OffscreenRenderTest, ScreenshotVerbWritesAPngEvenFromAHeadlessRun) {
+  testsupport::TempDir dir;
+  std::string path = dir.str() + "/shot.png";
+  testsupport::DrivenGame game({"--content", testsupport::FixtureContent(), "--scene", "Mini", "--size", "200x300"});
+  engine::Json answer = game.Send({{"cmd", "screenshot"}, {"path", path}});
+  ASSERT_TRUE(answer.value("ok", false)) << answer.dump();
+  int w = 0, h = 0, n = 0;
+  ASSERT_TRUE(stbi_info(path.c_str(), &w, &h, &n));
+  EXPECT_EQ(w, 200);
+  EXPECT_EQ(h, 300);
+  answer = game.Send({{"cmd", "screenshot"}});
+  EXPECT_FALSE(answer.value("ok", true));
+  EXPECT_EQ(game.Close(), 0);
+}
