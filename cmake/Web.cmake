@@ -56,28 +56,42 @@ set(ENV{PKG_CONFIG_LIBDIR} "${PARKING_WEB_SYSROOT}/lib/pkgconfig:${PARKING_WEB_P
 # The page's files (web/) and the packed content go next to parking.js.
 set(PARKING_WEB_PAGE_DIR "${CMAKE_SOURCE_DIR}/web/page")
 
+# Sound clips are synthesised by a desktop tool (apps/soundgen), which a WebAssembly build cannot
+# run: ./scripts/web makes them with a small desktop build first and passes the folder here.
+set(PARKING_WEB_SOUNDS "" CACHE PATH "Folder of the synthesised sound clips to pack (from a desktop build)")
+
 # parking_web_app(TARGET): links TARGET as the web page's program in build/web/site: parking.js,
-# parking.wasm, parking.data (content and font, preloaded into /content), IndexedDB storage for the data folder.
+# parking.wasm and parking.data, which holds the content (at /content), the subset font (at
+# /fonts/GameFont.otf) and the sound clips (at /content/sounds).
 function(parking_web_app target)
   # The page's folder holds only what is served.
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/site")
   target_link_libraries(${target} PRIVATE parking_webgl)
-  set(pack "${CMAKE_SOURCE_DIR}/content@/content")
+  set(packed "--preload-file=${CMAKE_SOURCE_DIR}/content@/content")
+  file(GLOB_RECURSE content_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
+  if(TARGET game_font)
+    list(APPEND packed "--preload-file=${CMAKE_BINARY_DIR}/fonts/GameFont.otf@/fonts/GameFont.otf")
+    list(APPEND content_files "${CMAKE_BINARY_DIR}/fonts/GameFont.otf")
+    add_dependencies(${target} game_font)
+  endif()
+  if(PARKING_WEB_SOUNDS)
+    list(APPEND packed "--preload-file=${PARKING_WEB_SOUNDS}@/content/sounds")
+    file(GLOB sound_files CONFIGURE_DEPENDS "${PARKING_WEB_SOUNDS}/*")
+    list(APPEND content_files ${sound_files})
+  endif()
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
     -sEXIT_RUNTIME=0
-    -sMODULARIZE=0
     -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     -lidbfs.js
     -lGL
     -lopenal
-    "--preload-file=${pack}"
+    ${packed}
     "--exclude-file=*.md")
-  # Pack again when content changes (the glob is re-read at every configure).
-  file(GLOB_RECURSE content_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
+  # Pack again when a packed file changes (the globs are read again at every configure).
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${content_files})
   # The page: copied next to the program at every build.
   add_custom_command(TARGET ${target} POST_BUILD

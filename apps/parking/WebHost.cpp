@@ -3,16 +3,17 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
-#include <GLES3/gl3.h>
 #include "apps/parking/GameApp.h"
 
+#include "engine/core/DriverRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
-#include "engine/render/Graphics.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/ui/EventSystem.h"
 
 namespace parking {
 namespace {
@@ -68,37 +69,6 @@ EM_JS(void, web_report_start, (int ok, double firstFrameMs), {
   if (Module.parkingStarted) Module.parkingStarted(!!ok, firstFrameMs);
 });
 
-// While no renderer is attached (a build without the window front end), the page still shows a
-// canvas of the right size, cleared each frame, and the screen size follows it.
-EMSCRIPTEN_WEBGL_CONTEXT_HANDLE g_gl = 0;
-
-void ClearCanvas() {
-  if (!g_gl) {
-    EmscriptenWebGLContextAttributes attrs;
-    emscripten_webgl_init_context_attributes(&attrs);
-    attrs.majorVersion = 2;
-    attrs.alpha = false;
-    g_gl = emscripten_webgl_create_context("#canvas", &attrs);
-    if (g_gl <= 0) {
-      engine::Log::Write(engine::LogLevel::Error, "WebGL 2 is not available in this browser");
-      g_gl = 0;
-      return;
-    }
-  }
-  emscripten_webgl_make_context_current(g_gl);
-  double cssW = 0, cssH = 0;
-  emscripten_get_element_css_size("#canvas", &cssW, &cssH);
-  double ratio = emscripten_get_device_pixel_ratio();
-  int w = static_cast<int>(cssW * ratio + 0.5), h = static_cast<int>(cssH * ratio + 0.5);
-  if (w > 0 && h > 0 && (w != engine::Screen::width || h != engine::Screen::height)) {
-    emscripten_set_canvas_element_size("#canvas", w, h);
-    engine::Screen::SetSize(w, h);
-  }
-  glViewport(0, 0, engine::Screen::width, engine::Screen::height);
-  glClearColor(0.55f, 0.62f, 0.70f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-}
-
 void Frame() {
   double start = emscripten_get_now();
   if (!g_app->Tick()) {
@@ -106,18 +76,32 @@ void Frame() {
     emscripten_cancel_main_loop();
     return;
   }
-  auto* graphics = g_app->runtime().FindService<engine::Graphics>();
-  if (!graphics || !graphics->renderer()) ClearCanvas();
   if (g_firstFrame) {
     g_firstFrame = false;
     web_report_start(1, emscripten_get_now() - start);
   }
 }
 
+// What the game made of the page's touches: the browser test checks that a finger lands on the
+// screen point it was put on (pixels from the bottom-left corner, device pixel ratio applied).
+REGISTER_DRIVER_VERB("pointer",
+                     "{id?}: the pointer's state: pressed, dragging, position, press position; the screen size",
+                     [](const engine::Json& c, engine::Runtime& rt) {
+                       int id = c.value("id", 0);
+                       const auto& p = rt.Service<engine::ui::EventSystem>().Pointer(id);
+                       return engine::DriverOk({{"pressed", p.pressed},
+                                                {"dragging", p.dragging},
+                                                {"position", {p.position.x, p.position.y}},
+                                                {"pressPosition", {p.pressPosition.x, p.pressPosition.y}},
+                                                {"screen", {engine::Screen::width, engine::Screen::height}}});
+                     });
+
 }  // namespace
 
 int RunInBrowser(const Options& options) {
   g_options = options;
+  // The subset font is packed with the page (cmake/Web.cmake).
+  setenv("PARKING_FONT", "/fonts/GameFont.otf", 0);
   if (g_options.contentDir.empty()) g_options.contentDir = kContentFolder;
   if (g_options.dataDir.empty()) g_options.dataDir = kDataFolder;
   // Every successful write of the preferences goes on to the browser's storage at once.
@@ -132,7 +116,15 @@ int RunInBrowser(const Options& options) {
 extern "C" EMSCRIPTEN_KEEPALIVE void parking_web_start() {
   using namespace parking;
   g_app = std::make_unique<GameApp>(g_options);
+  std::string error;
   if (!g_app->Setup()) {
+    g_state = State::Failed;
+    web_report_start(0, 0);
+    return;
+  }
+  // The canvas is the window: SDL draws into it through WebGL 2 and follows its CSS size.
+  if (!g_app->OpenWindow(false, error)) {
+    engine::Log::Write(engine::LogLevel::Error, "cannot draw in this browser: " + error);
     g_state = State::Failed;
     web_report_start(0, 0);
     return;

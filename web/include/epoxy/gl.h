@@ -2,7 +2,6 @@
 // The browser build's stand-in for libepoxy's <epoxy/gl.h>: WebGL 2 is OpenGL ES 3.0, and
 // Emscripten links its entry points directly, so there is nothing to load at run time.
 
-#include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
 
 /// GL version times ten, as libepoxy answers it (WebGL 2 = OpenGL ES 3.0).

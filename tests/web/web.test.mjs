@@ -1,0 +1,168 @@
+// The web build played in headless Chromium on a phone-shaped page with a touch screen: the page
+// starts the game, touches reach it at the right screen points, it draws, preferences survive a
+// reload, and the page works offline once loaded. Run by ./scripts/test when the web tool chain
+// is installed (node --test tests/web).
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import {
+  drive, frames, launchBrowser, openGame, phoneContext, pixelStats, repoRoot, serve, siteDir, touchSwipe,
+  waitUntilStarted,
+} from './support.mjs';
+
+const project = JSON.parse(fs.readFileSync(path.join(repoRoot, 'content/project.json'), 'utf8'));
+const startScene = project.startScene;
+const startSceneExists = fs.existsSync(path.join(repoRoot, 'content/scenes', startScene + '.json'));
+
+let server;
+let browser;
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(siteDir, 'parking.wasm')), `no web build in ${siteDir} (./scripts/web --build)`);
+  server = await serve(siteDir);
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+test('the page starts the game and answers the same driver commands as --drive', async () => {
+  const context = await phoneContext(browser);
+  const page = await openGame(context, server.url);
+
+  // The page itself: one canvas filling the upright window, nothing else a tap could hit.
+  const layout = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return {
+      canvas: [r.width, r.height],
+      window: [innerWidth, innerHeight],
+      tappable: document.querySelectorAll('a, button, input, select, textarea, [onclick]').length,
+      loadingShown: getComputedStyle(document.getElementById('loading')).display !== 'none',
+      viewport: document.querySelector('meta[name=viewport]').content,
+    };
+  });
+  assert.deepEqual(layout.canvas, layout.window);
+  assert.equal(layout.tappable, 0);
+  assert.equal(layout.loadingShown, false);
+  assert.match(layout.viewport, /user-scalable=no/);
+
+  const scene = await drive(page, { cmd: 'scene' });
+  assert.equal(scene.ok, true);
+  if (startSceneExists) assert.equal(scene.scene, startScene);
+
+  // The world runs on the browser's frames between commands, and commands run frames too.
+  const t0 = await drive(page, { cmd: 'time' });
+  await frames(page, 5);
+  const t1 = await drive(page, '{"cmd":"step","frames":3}');
+  assert.equal(t1.ok, true);
+  assert.ok(t1.frame >= t0.frame + 3, `frame ${t1.frame} after ${t0.frame}`);
+
+  // Bad lines get an error answer and the game goes on.
+  for (const bad of ['not json', '{"cmd":"noSuchVerb"}', '{"frames":3}', '']) {
+    const answer = await drive(page, bad);
+    assert.equal(answer.ok, false, `answer to ${JSON.stringify(bad)}`);
+    assert.ok(answer.error);
+  }
+  assert.equal((await drive(page, { cmd: 'time', id: 7 })).id, 7);
+  assert.deepEqual(page.problems, []);
+  const timing = await page.evaluate(() => window.parkingPage);
+  console.log(`# first frame: ${timing.firstFrameMs.toFixed(1)} ms to draw, ${timing.loadMs.toFixed(0)} ms after the page began`);
+  await context.close();
+});
+
+test('touches land on the screen points they were put on', async () => {
+  // A phone with 2 device pixels per CSS pixel: the game's screen is in device pixels, y up.
+  const scale = 2;
+  const context = await phoneContext(browser, { width: 400, height: 800, scale });
+  const page = await openGame(context, server.url);
+  await frames(page, 3);
+  const screen = (await drive(page, { cmd: 'pointer' })).screen;
+  assert.deepEqual(screen, [400 * scale, 800 * scale]);
+  const toScreen = ([x, y]) => [x * scale, screen[1] - y * scale];
+  const near = (actual, expected, what) => {
+    assert.ok(Math.abs(actual[0] - expected[0]) <= 2 && Math.abs(actual[1] - expected[1]) <= 2,
+      `${what}: ${JSON.stringify(actual)}, expected ${JSON.stringify(expected)}`);
+  };
+
+  await page.touchscreen.tap(100, 150);
+  await frames(page, 3);
+  let p = await drive(page, { cmd: 'pointer' });
+  assert.equal(p.pressed, false);
+  near(p.pressPosition, toScreen([100, 150]), 'tap');
+
+  // A swipe upwards on the page is a drag upwards in the game (y grows up).
+  await touchSwipe(page, [200, 600], [210, 300]);
+  p = await drive(page, { cmd: 'pointer' });
+  assert.equal(p.pressed, false);
+  assert.equal(p.dragging, false);
+  near(p.pressPosition, toScreen([200, 600]), 'swipe start');
+  near(p.position, toScreen([210, 300]), 'swipe end');
+  assert.ok(p.position[1] > p.pressPosition[1]);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('the canvas shows what the game draws', async () => {
+  const context = await phoneContext(browser);
+  const page = await openGame(context, server.url);
+  await frames(page, 10);
+  const png = await page.screenshot();
+  fs.mkdirSync(path.join(repoRoot, 'build/web/test-output'), { recursive: true });
+  fs.writeFileSync(path.join(repoRoot, 'build/web/test-output/page.png'), png);
+  const stats = await pixelStats(page, png, [[225, 500], [5, 5], [444, 994]]);
+  assert.deepEqual([stats.width, stats.height], [450, 1000]);
+  // Not the page's own dark background: the canvas is drawn over the whole window.
+  for (const [r, g, b] of stats.probes) assert.notDeepEqual([r, g, b], [0x1b, 0x23, 0x30]);
+  await context.close();
+});
+
+test('preferences survive a reload', async () => {
+  const context = await phoneContext(browser);
+  const page = await openGame(context, server.url);
+  const set = await drive(page, { cmd: 'prefs', set: { webCoins: 120, webName: '停车场', webVolume: 0.5 } });
+  assert.equal(set.ok, true);
+  assert.equal(set.saved, true);
+  await drive(page, { cmd: 'prefs', delete: 'webGone' });
+  await page.waitForFunction(() => !window.parkingStorageBusy());
+
+  await page.reload();
+  await waitUntilStarted(page);
+  const kept = await drive(page, { cmd: 'prefs' });
+  assert.deepEqual(kept.values.webCoins, { int: 120 });
+  assert.deepEqual(kept.values.webName, { string: '停车场' });
+  assert.deepEqual(kept.values.webVolume, { float: 0.5 });
+
+  // A change right before a reload is kept too: every write is flushed to the storage.
+  await drive(page, { cmd: 'prefs', set: { webCoins: 121 } });
+  await drive(page, { cmd: 'prefs', delete: 'webName' });
+  await page.waitForFunction(() => !window.parkingStorageBusy());
+  await page.reload();
+  await waitUntilStarted(page);
+  const again = await drive(page, { cmd: 'prefs' });
+  assert.deepEqual(again.values.webCoins, { int: 121 });
+  assert.equal(again.values.webName, undefined);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('the page works offline once it has been loaded', async () => {
+  const context = await phoneContext(browser);
+  const page = await openGame(context, server.url);
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+  });
+  // The worker takes the page over once it is active; make sure it serves this page.
+  if (!(await page.evaluate(() => !!navigator.serviceWorker.controller))) {
+    await page.reload();
+    await waitUntilStarted(page);
+  }
+  await context.setOffline(true);
+  await page.reload();
+  await waitUntilStarted(page);
+  assert.equal((await drive(page, { cmd: 'time' })).ok, true);
+  await context.close();
+});
