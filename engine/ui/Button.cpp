@@ -4,8 +4,11 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 
@@ -54,6 +57,28 @@ void Button::Awake() {
   if (!targetGraphic) targetGraphic = gameObject()->GetComponent<Graphic>();
 }
 
+void Button::Start() { FitWorldCollider(); }
+
+void Button::FitWorldCollider() {
+  Canvas* c = gameObject()->GetComponentInParent<Canvas>();
+  auto* rt = dynamic_cast<RectTransform*>(transform());
+  if (!c || !rt || c->rootCanvas()->renderMode != RenderMode::WorldSpace) return;
+  GameObject* go = gameObject();
+  auto* box = go->GetComponent<BoxCollider>();
+  if (!box) {
+    box = go->AddComponent<BoxCollider>();
+    // Keep what the data chose; otherwise the layer and tag the in-world button test looks for.
+    if (go->layer() == 0) go->SetLayer(kWorldButtonLayer);
+    if (go->tag == "Untagged") go->tag = "WorldSpaceButton";
+  }
+  Rect r = rt->rect();
+  Vector3 size{r.width, r.height, box->size.z > 0 ? box->size.z : 1};
+  Vector3 center{r.x + r.width / 2, r.y + r.height / 2, box->center.z};
+  // The physics world picks up a changed shape on its next step.
+  if (box->size != size) box->size = size;
+  if (box->center != center) box->center = center;
+}
+
 void Button::OnEnable() { ApplyTint(); }
 
 void Button::OnDisable() {
@@ -61,7 +86,10 @@ void Button::OnDisable() {
   ApplyTint();
 }
 
-void Button::LateUpdate() { ApplyTint(); }
+void Button::LateUpdate() {
+  ApplyTint();
+  if (started_) FitWorldCollider();
+}
 
 void Button::ApplyTint() {
   if (!targetGraphic) return;

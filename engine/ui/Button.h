@@ -1,6 +1,7 @@
 #pragma once
 // Buttons: click listeners called in the order they were added, an interactable switch, and a
-// colour tint of the target graphic for the pressed and disabled looks.
+// colour tint of the target graphic for the pressed and disabled looks. Buttons on world-space
+// canvases carry a box collider over their rect on layer 10 and are pressed by a submit.
 
 #include <functional>
 #include <vector>
@@ -22,6 +23,9 @@ class Button : public Component,
                public ISubmitHandler {
  public:
   const char* TypeName() const override { return "Button"; }
+
+  /// The layer of in-world buttons.
+  static constexpr int kWorldButtonLayer = 10;
 
   bool interactable = true;
   /// The graphic tinted by the button's state (defaults to a graphic on the same object).
@@ -45,6 +49,9 @@ class Button : public Component,
   void OnSubmit() override;
 
   void Awake() override;
+  /// On a world-space canvas: gives the button a box collider over its rect on layer 10
+  /// (tag "WorldSpaceButton"), so that a ray cast against that layer can find and submit it.
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void LateUpdate() override;
@@ -52,6 +59,7 @@ class Button : public Component,
 
  private:
   void ApplyTint();
+  void FitWorldCollider();
   std::vector<std::function<void()>> listeners_;
   bool pressed_ = false;
 };
