@@ -178,7 +178,8 @@ struct Search {
     if (closure) w0 = Closure(b, pool.data(), occ, first);
     nodes.push_back({UINT32_MAX, static_cast<int>(first.size()), w0, false, first});
     seen.insert(0);
-    open.push({nodes[0].g + H(pool.data(), occ), 0, 0});
+    int h0 = H(pool.data(), occ);
+    open.push({nodes[0].g + h0, h0, 0});
     std::vector<int16_t> cur(n);
 
     while (!open.empty()) {
