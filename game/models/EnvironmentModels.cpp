@@ -27,7 +27,7 @@ constexpr float kRoadWidth = 6.0f;
 /// White, so that the material gives the ground its colour (asphalt on the lot, blue at sea).
 engine::Mesh BuildParkingArea() {
   MeshBuilder b;
-  b.Decal(0, 0, 1, 1, 0, Fixed(Color::white()), {0, 0}, {1, 1});
+  b.Decal(0, 0, 1, 1, 0, Skin(), {0, 0}, {1, 1});
   return b.Build();
 }
 

@@ -25,7 +25,7 @@ inline Paint RoadLineYellow() { return Fixed(Hex("#ffd23f")); }
 inline Paint Kerb() { return Fixed(Hex("#e3e6ec")); }
 inline Paint KerbSide() { return Fixed(Hex("#b9bfca")); }
 inline Paint Pavement() { return Fixed(Hex("#d5d9e0")); }
-inline Paint Grass() { return Fixed(Hex("#7ccf6a")); }
+inline Paint Grass() { return Fixed(Hex("#6cc760")); }
 inline Paint GrassDark() { return Fixed(Hex("#5fb95a")); }
 inline Paint Leaves() { return Fixed(Hex("#4cbf5d")); }
 inline Paint LeavesLight() { return Fixed(Hex("#7fdc6b")); }
