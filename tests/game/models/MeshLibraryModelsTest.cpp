@@ -16,8 +16,9 @@ using engine::MeshLibrary;
 using engine::MeshRef;
 using engine::Vector3;
 
-// Surfaces with flat decals on them; every other model must be a closed solid.
-const std::set<std::string> kOpenSurfaces = {"ParkingArea", "Road", "Water"};
+// Surfaces with flat decals on them (and the renderer's own ground plane); every other model
+// must be a closed solid.
+const std::set<std::string> kOpenSurfaces = {"ParkingArea", "Road", "Water", "Plane"};
 
 std::vector<std::string> ModelNames() {
   std::vector<std::string> names = MeshLibrary::Names();
