@@ -97,7 +97,7 @@ void Image::Populate(const Canvas&, float alpha, std::vector<UiQuad>& out) {
 void Image::Serialize(Archive& ar) {
   Graphic::Serialize(ar);
   ar("sprite", sprite);
-  EnumField(ar, "type", type, kTypeNames);
+  EnumField(ar, "imageType", type, kTypeNames);
   EnumField(ar, "fillMethod", fillMethod, kFillNames);
   ar("fillOrigin", fillOrigin)("fillClockwise", fillClockwise)("fillAmount", fillAmount_);
   if (ar.IsReading()) fillAmount_ = Mathf::Clamp01(fillAmount_);

@@ -25,6 +25,9 @@ class UiDemoDriven : public ::testing::Test {
 TEST_F(UiDemoDriven, ClickingAButtonByNameChangesTheCounterText) {
   Json shown = game.Send({{"cmd", "waitFor"}, {"widget", {{"panel", "DemoPanel"}, {"name", "Add_N"}}}, {"timeout", 2}});
   ASSERT_TRUE(shown["ok"]) << shown;
+  // The panel's data loads cleanly.
+  Json errors = game.Send({{"cmd", "logs"}, {"level", "warning"}});
+  EXPECT_TRUE(errors["lines"].empty()) << errors;
   EXPECT_EQ(Widget("DemoPanel", "Count_N")["text"], "点击次数：0");
   EXPECT_EQ(Widget("DemoPanel", "Rule_N")["text"], "剩余<color='#0062ff'>5</color>步");
   Json add = Widget("DemoPanel", "Add_N");
