@@ -53,3 +53,14 @@ function(parking_link_whole target)
     target_link_options(${target} PRIVATE "-Wl,--whole-archive,$<TARGET_FILE:${lib}>,--no-whole-archive")
   endforeach()
 endfunction()
+
+# parking_add_module_folders(): adds every subfolder of the current folder that has a
+# CMakeLists.txt (the layer folders engine/, game/, ui/, ... use it for their modules).
+function(parking_add_module_folders)
+  file(GLOB subdirs LIST_DIRECTORIES true RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  foreach(d ${subdirs})
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${d}/CMakeLists.txt")
+      add_subdirectory(${d})
+    endif()
+  endforeach()
+endfunction()
