@@ -119,10 +119,13 @@ engine::Mesh BuildBoat(float length) {
         {h - inset * 2 - 0.2f, -w}};
   };
   std::vector<Vector2> keel = outline(0.45f), waist = outline(0.05f), deck = outline(0.0f);
-  b.Loft(keel, -0.35f, waist, 0.45f, Skin());
-  b.Loft(waist, 0.45f, deck, 0.8f, pal::White());
-  std::vector<Vector2> floor = outline(0.22f);
-  b.Loft(floor, 0.8f, floor, 0.86f, pal::Wood());
+  // Painted hull up to the deck, so that the skin reads from above, with a thin white band.
+  std::vector<Vector2> band = outline(0.03f);
+  b.Loft(keel, -0.35f, waist, 0.35f, Skin());
+  b.Loft(waist, 0.35f, band, 0.5f, pal::White());
+  b.Loft(band, 0.5f, deck, 0.8f, Skin());
+  std::vector<Vector2> floor = outline(0.3f);
+  b.Loft(floor, 0.8f, floor, 0.86f, pal::WoodDark());
   float cabinLen = std::fmin(2.2f, length * 0.36f);
   float cx = h - 0.6f - cabinLen * 0.5f - (length > 7 ? 1.6f : 0.2f);
   b.Box({cx, 1.25f, 0}, {cabinLen, 0.8f, kWidth - 0.9f}, pal::White(), 0.08f);

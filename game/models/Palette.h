@@ -30,7 +30,7 @@ inline Paint GrassDark() { return Fixed(Hex("#5fb95a")); }
 inline Paint Leaves() { return Fixed(Hex("#4cbf5d")); }
 inline Paint LeavesLight() { return Fixed(Hex("#7fdc6b")); }
 inline Paint Trunk() { return Fixed(Hex("#9a6a45")); }
-inline Paint Sand() { return Fixed(Hex("#f4dfa8")); }
+inline Paint Sand() { return Fixed(Hex("#e8c57e")); }
 inline Paint Concrete() { return Fixed(Hex("#cfd3da")); }
 
 }  // namespace game::models::palette
