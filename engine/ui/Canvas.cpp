@@ -69,9 +69,6 @@ void Canvas::Awake() {
   if (!dynamic_cast<RectTransform*>(transform())) gameObject()->AddComponent<RectTransform>();
 }
 
-void Canvas::OnEnable() {}
-void Canvas::OnDisable() {}
-
 void Canvas::Serialize(Archive& ar) {
   EnumField(ar, "renderMode", renderMode, kRenderModeNames);
   ar("sortingOrder", sortingOrder)("referenceResolution", referenceResolution)(

@@ -53,8 +53,6 @@ class Canvas : public Component {
   static std::vector<Canvas*> RootCanvases(Runtime& rt);
 
   void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
   void Serialize(Archive& ar) override;
 };
 

@@ -6,6 +6,7 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -74,6 +75,27 @@ TEST_F(DrawListTest, QuadsCarryOrderAlphaFillAndClip) {
   ASSERT_EQ(quads.size(), 2u);  // the mask's image and the clipped child; the clear image is left out
   EXPECT_TRUE(quads[1].clip);
   EXPECT_NEAR(quads[1].clipRect.width, 100, 1e-3);
+}
+
+TEST_F(DrawListTest, SlicedImagesKeepTheirBordersAndNativeSizeComesFromTheSprite) {
+  engine::ui::SpriteCatalog::Set("panel", {{64, 32}, {10, 8, 10, 8}});
+  Canvas* c = MakeCanvas("Canvas");
+  engine::GameObject* go = MakeWidget(c, "Frame", {0, 0}, {10, 10});
+  auto* img = go->GetComponent<Image>();
+  img->sprite = "panel";
+  img->SetNativeSize();
+  EXPECT_EQ(dynamic_cast<engine::ui::RectTransform*>(go->transform())->size(), Vector2(64, 32));
+  dynamic_cast<engine::ui::RectTransform*>(go->transform())->SetSizeDelta({300, 100});
+  img->type = Image::Type::Sliced;
+  UiDrawList list;
+  engine::ui::BuildUiDrawList(rt(), list);
+  const auto& q = list.canvases.at(0).quads;
+  ASSERT_EQ(q.size(), 9u);
+  EXPECT_NEAR(q[0].corners[3].x - q[0].corners[0].x, 10, 1e-3);   // corner keeps the border
+  EXPECT_NEAR(q[1].corners[3].x - q[1].corners[0].x, 280, 1e-3);  // middle stretches
+  EXPECT_NEAR(q[0].uv.width, 10.0f / 64, 1e-5);
+  EXPECT_NEAR(q[8].corners[1].y - q[8].corners[0].y, 8, 1e-3);
+  engine::ui::SpriteCatalog::Clear();
 }
 
 TEST_F(DrawListTest, TextsBecomeGlyphQuadsRasterisedAtThePixelSize) {
