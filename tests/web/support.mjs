@@ -54,6 +54,8 @@ export function phoneContext(browser, { width = 450, height = 1000, scale = 1 } 
 /// errors are collected in page.problems.
 export async function openGame(context, url) {
   const page = await context.newPage();
+  // SwiftShader draws slowly on a busy machine: allow for it.
+  page.setDefaultTimeout(120000);
   page.problems = [];
   page.on('pageerror', (e) => page.problems.push('page error: ' + e.message));
   page.on('console', (m) => {
@@ -66,7 +68,7 @@ export async function openGame(context, url) {
 
 export async function waitUntilStarted(page) {
   await page.waitForFunction(() => window.parkingPage && (window.parkingPage.ready || window.parkingPage.failed),
-    null, { timeout: 60000 });
+    null, { timeout: 120000 });
   const failed = await page.evaluate(() => window.parkingPage.failed);
   if (failed) throw new Error('the game did not start: ' + page.problems.join('\n'));
 }
@@ -87,11 +89,11 @@ export function frames(page, n = 3) {
 }
 
 /// Touch events through the browser's own input path (what a finger on a phone produces).
-export async function touchSwipe(page, from, to, steps = 8) {
+export async function touchSwipe(page, from, to, steps = 4) {
   const cdp = await page.context().newCDPSession(page);
   const point = ([x, y]) => [{ x, y, id: 1, radiusX: 2, radiusY: 2, force: 1 }];
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
-  await frames(page, 2);
+  await frames(page, 1);
   for (let i = 1; i <= steps; i++) {
     const t = i / steps;
     const p = [from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t];

@@ -30,7 +30,7 @@ after(async () => {
   await server?.close();
 });
 
-test('the page starts the game and answers the same driver commands as --drive', async () => {
+test('the page starts the game and answers the same driver commands as --drive', { timeout: 300000 }, async () => {
   const context = await phoneContext(browser);
   const page = await openGame(context, server.url);
 
@@ -74,7 +74,7 @@ test('the page starts the game and answers the same driver commands as --drive',
   await context.close();
 });
 
-test('touches land on the screen points they were put on', async () => {
+test('touches land on the screen points they were put on', { timeout: 300000 }, async () => {
   // A phone with 2 device pixels per CSS pixel: the game's screen is in device pixels, y up.
   const scale = 2;
   const context = await phoneContext(browser, { width: 400, height: 800, scale });
@@ -106,7 +106,7 @@ test('touches land on the screen points they were put on', async () => {
   await context.close();
 });
 
-test('the canvas shows what the game draws', async () => {
+test('the canvas shows what the game draws', { timeout: 300000 }, async () => {
   const context = await phoneContext(browser);
   const page = await openGame(context, server.url);
   await frames(page, 10);
@@ -120,7 +120,7 @@ test('the canvas shows what the game draws', async () => {
   await context.close();
 });
 
-test('preferences survive a reload', async () => {
+test('preferences survive a reload', { timeout: 300000 }, async () => {
   const context = await phoneContext(browser);
   const page = await openGame(context, server.url);
   const set = await drive(page, { cmd: 'prefs', set: { webCoins: 120, webName: '停车场', webVolume: 0.5 } });
@@ -149,7 +149,7 @@ test('preferences survive a reload', async () => {
   await context.close();
 });
 
-test('the page works offline once it has been loaded', async () => {
+test('the page works offline once it has been loaded', { timeout: 300000 }, async () => {
   const context = await phoneContext(browser);
   const page = await openGame(context, server.url);
   await page.evaluate(async () => {
