@@ -9,6 +9,10 @@
 // rigid body; a trigger entry needs a rigid body (any) on either side. New pairs of one step are
 // reported in order of the colliders' creation, so a run with the same scene and inputs gives
 // the same events in the same order.
+//
+// Callbacks go to the components of active objects, enabled or not (a handler may enable its
+// component in response). A callback that switches a collider off stops its pending events of
+// the same step.
 
 #include <array>
 #include <memory>
