@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -75,8 +76,11 @@ GlRenderer::~GlRenderer() {
   GLuint texs[] = {white_, atlas_, shadowDepth_};
   glDeleteTextures(3, texs);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-  for (Program* p : {&scene_, &shadow_, &particle_, &ui_})
+  for (Program* p : {&shadow_, &particle_, &ui_})
     if (p->id) glDeleteProgram(p->id);
+  for (auto& modes : scene_)
+    for (Program& p : modes)
+      if (p.id) glDeleteProgram(p.id);
 }
 
 bool GlRenderer::Init(std::string& error) {
@@ -88,22 +92,29 @@ bool GlRenderer::Init(std::string& error) {
     Program* p;
     const char* vs;
     const char* fs;
-    const char* name;
-  } wants[] = {{&scene_, ShaderSources::SceneVertex(), ShaderSources::SceneFragment(), "scene"},
-               {&shadow_, ShaderSources::ShadowVertex(), ShaderSources::ShadowFragment(), "shadow"},
-               {&particle_, ShaderSources::ParticleVertex(), ShaderSources::ParticleFragment(), "particle"},
-               {&ui_, ShaderSources::UiVertex(), ShaderSources::UiFragment(), "ui"}};
+    std::string name, defines;
+  };
+  std::vector<Want> wants = {
+      {&shadow_, ShaderSources::ShadowVertex(), ShaderSources::ShadowFragment(), "shadow", ""},
+      {&particle_, ShaderSources::ParticleVertex(), ShaderSources::ParticleFragment(), "particle", ""},
+      {&ui_, ShaderSources::UiVertex(), ShaderSources::UiFragment(), "ui", ""}};
+  for (int mode = 0; mode < 4; ++mode)
+    for (int sh = 0; sh < 2; ++sh)
+      wants.push_back({&scene_[mode][sh], ShaderSources::SceneVertex(), ShaderSources::SceneFragment(),
+                       "scene " + std::to_string(mode) + "/" + std::to_string(sh),
+                       "#define MODE " + std::to_string(mode) + "\n#define SHADOWS " + std::to_string(sh) + "\n"});
   for (Want& w : wants) {
     std::string err;
-    w.p->id = BuildProgram(w.vs, w.fs, err);
+    w.p->id = BuildProgram(w.vs, w.fs, err, w.defines);
     if (!w.p->id) {
-      error = std::string(w.name) + " program: " + err;
+      error = w.name + " program: " + err;
       return false;
     }
   }
   GLint maxSamples = 1;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   samples_ = std::clamp(int(maxSamples), 1, 4);
+  if (const char* e = std::getenv("PARKING_MSAA")) samples_ = std::clamp(std::atoi(e), 1, samples_);
 
   // A white texel for untextured quads.
   glGenTextures(1, &white_);
@@ -399,11 +410,12 @@ void GlRenderer::DrawShadowMap(const engine::RenderFrame& f, glm::mat4& lightVie
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::DrawItems(const std::vector<engine::DrawItem>& items, const engine::RenderFrame& f,
-                           const glm::mat4& lightViewProj, bool shadows, float time) {
-  if (items.empty()) return;
-  Program& p = scene_;
+GlRenderer::Program& GlRenderer::UseScene(int mode, bool shadows, const engine::RenderFrame& f,
+                                          const glm::mat4& lightViewProj, float time) {
+  Program& p = scene_[mode][shadows ? 1 : 0];
   glUseProgram(p.id);
+  if (p.frameSet == frames_) return p;
+  p.frameSet = frames_;
   glm::mat4 viewProj = f.projection * f.view;
   glUniformMatrix4fv(p.U("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniformMatrix4fv(p.U("u_lightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
@@ -411,11 +423,10 @@ void GlRenderer::DrawItems(const std::vector<engine::DrawItem>& items, const eng
   const engine::LightRig& L = f.lights;
   glUniform3f(p.U("u_sky"), L.skyColor.r, L.skyColor.g, L.skyColor.b);
   glUniform3f(p.U("u_ground"), L.groundColor.r, L.groundColor.g, L.groundColor.b);
-  glUniform1i(p.U("u_hasSun"), L.hasSun ? 1 : 0);
-  Vector3 sd = L.sunDirection.normalized();
+  Vector3 sd = L.hasSun ? L.sunDirection.normalized() : Vector3::zero();
   SetVec3(p.U("u_sunDir"), sd);
-  glUniform3f(p.U("u_sunColor"), L.sunColor.r, L.sunColor.g, L.sunColor.b);
-  glUniform1i(p.U("u_shadows"), shadows ? 1 : 0);
+  Color sun = L.hasSun ? L.sunColor : Color(0, 0, 0, 1);
+  glUniform3f(p.U("u_sunColor"), sun.r, sun.g, sun.b);
   glUniform1f(p.U("u_shadowStrength"), L.shadowStrength);
   glUniform1f(p.U("u_shadowTexel"), 1.0f / float(kShadowSize));
   // About two texels of world depth, so flat ground never shades itself.
@@ -429,30 +440,31 @@ void GlRenderer::DrawItems(const std::vector<engine::DrawItem>& items, const eng
     glUniform1f(p.U(("u_pointRange" + k).c_str()), L.points[i].range);
   }
   glUniform1f(p.U("u_time"), time);
-  glUniform3f(p.U("u_fogColor"), f.clearColor.r, f.clearColor.g, f.clearColor.b);
-  glUniform2f(p.U("u_fog"), 1e6f, 1e6f + 1.0f);
+  glUniform1i(p.U("u_shadowMap"), 1);
+  glUniform1i(p.U("u_mainTex"), 0);
+  return p;
+}
+
+void GlRenderer::DrawItems(const std::vector<engine::DrawItem>& items, const engine::RenderFrame& f,
+                           const glm::mat4& lightViewProj, bool shadows, float time) {
+  if (items.empty()) return;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowDepth_);
-  glUniform1i(p.U("u_shadowMap"), 1);
   glActiveTexture(GL_TEXTURE0);
-  glUniform1i(p.U("u_mainTex"), 0);
-
   for (const engine::DrawItem& it : items) {
     const engine::SurfaceParams& s = it.surface;
+    Program& p = UseScene(ModeOf(s.shader), shadows && it.receiveShadows, f, lightViewProj, time);
     GpuMesh* m = Upload(it.mesh);
     glUniformMatrix4fv(p.U("u_model"), 1, GL_FALSE, glm::value_ptr(it.model));
     glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
     glUniformMatrix3fv(p.U("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(nm));
-    glUniform1i(p.U("u_mode"), ModeOf(s.shader));
     SetColor(p.U("u_color"), s.color);
     SetColor(p.U("u_albedo"), s.albedo);
     glUniform1f(p.U("u_gray"), s.grayscale);
     glUniform4f(p.U("u_tiling"), s.tiling.x, s.tiling.y, s.tiling.z, s.tiling.w);
     glUniform1f(p.U("u_blend"), s.blend);
     SetColor(p.U("u_lineColor"), s.patternColor);
-    glUniform1i(p.U("u_receiveShadows"), it.receiveShadows ? 1 : 0);
     Texture* tex = s.texture.empty() ? nullptr : MaterialTexture(s.texture);
-    glUniform1i(p.U("u_hasTex"), tex ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, tex ? tex->id : white_);
     glBindVertexArray(m->vao);
     glDrawElements(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr);
@@ -642,7 +654,7 @@ void GlRenderer::Render(engine::Runtime& rt) {
   float time = float(rt.time);
 
   glm::mat4 lightViewProj(1.0f);
-  bool shadows = f.camera && f.lights.hasSun && f.lights.shadows && !f.shadowCasters.empty();
+  bool shadows = !std::getenv("NOSH") && f.camera && f.lights.hasSun && f.lights.shadows && !f.shadowCasters.empty();
   if (shadows) DrawShadowMap(f, lightViewProj);
 
   glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);

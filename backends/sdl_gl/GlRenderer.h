@@ -40,7 +40,7 @@ class GlRenderer : public engine::Renderer {
   /// Samples per pixel of the scene buffer (1 = no multisampling).
   int samples() const { return samples_; }
   /// Size of the shadow map's side in texels.
-  static constexpr int kShadowSize = 2048;
+  static constexpr int kShadowSize = 1024;
 
  private:
   struct GpuMesh {
@@ -52,6 +52,7 @@ class GlRenderer : public engine::Renderer {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> uniforms;
     GLint U(const char* name);
+    int64_t frameSet = -1;  // the frame whose shared values it holds
   };
   struct Texture {
     GLuint id = 0;
@@ -77,7 +78,10 @@ class GlRenderer : public engine::Renderer {
   void RegisterSpriteSizes();
 
   std::string contentDir_;
-  Program scene_, shadow_, particle_, ui_;
+  /// Scene programs by shader mode (body, pattern, water, unlit) and shadows off / on.
+  Program scene_[4][2];
+  Program shadow_, particle_, ui_;
+  Program& UseScene(int mode, bool shadows, const engine::RenderFrame& f, const glm::mat4& lightViewProj, float time);
   GLuint presentTarget_ = 0;
   int width_ = 0, height_ = 0;
   int samples_ = 4;

@@ -32,7 +32,9 @@ void main() {
 }
 
 const char* ShaderSources::SceneFragment() {
-  return R"(#version 300 es
+  // Compiled once per MODE (0 lit body, 1 parking pattern, 2 water, 3 unlit) and SHADOWS (0/1):
+  // software GL runs both sides of every branch, so the variants are separate programs.
+  return R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 v_world;
@@ -40,23 +42,18 @@ in vec3 v_normal;
 in vec4 v_color;
 in vec2 v_uv;
 in vec4 v_shadow;
-uniform int u_mode;            // 0 lit body, 1 parking pattern, 2 water, 3 unlit
 uniform vec4 u_color;          // _Color
 uniform vec4 u_albedo;         // _Albedo: added light
 uniform float u_gray;          // _GrayscaleIntensity
 uniform vec4 u_tiling;         // _Tiling
 uniform float u_blend;         // _BlendCoef
 uniform vec4 u_lineColor;      // _LineColor
-uniform sampler2D u_mainTex;
-uniform bool u_hasTex;
+uniform sampler2D u_mainTex;   // white when the material has none
 uniform vec3 u_eye;
 uniform vec3 u_sky;
 uniform vec3 u_ground;
-uniform bool u_hasSun;
-uniform vec3 u_sunDir;         // direction the light travels
+uniform vec3 u_sunDir;         // direction the light travels (zero: no sun)
 uniform vec3 u_sunColor;
-uniform bool u_shadows;
-uniform bool u_receiveShadows;
 uniform float u_shadowStrength;
 uniform sampler2DShadow u_shadowMap;
 uniform float u_shadowTexel;
@@ -66,26 +63,27 @@ uniform vec3 u_pointPos[4];
 uniform vec3 u_pointColor[4];
 uniform float u_pointRange[4];
 uniform float u_time;
-uniform vec3 u_fogColor;
-uniform vec2 u_fog;            // start, end distance
 out vec4 o_color;
 
-float Shadow() {
-  if (!u_shadows || !u_receiveShadows) return 1.0;
+#if SHADOWS
+float Shadow(vec3 n) {
   vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float ndl = max(dot(normalize(v_normal), -u_sunDir), 0.0);
+  float ndl = max(dot(n, -u_sunDir), 0.0);
   float bias = u_shadowBias * mix(2.5, 1.0, ndl);
   float lit = 0.0;
-  // 4 x 4 hardware-filtered taps: a soft edge about four texels wide.
+  // 4 x 4 hardware-filtered taps: a soft edge a few texels wide.
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) {
-      vec2 o = (vec2(float(x), float(y)) - 1.5) * 1.5 * u_shadowTexel;
+      vec2 o = (vec2(float(x), float(y)) - 1.5) * 1.25 * u_shadowTexel;
       lit += texture(u_shadowMap, vec3(p.xy + o, p.z - bias));
     }
   lit /= 16.0;
+  // Outside the map nothing is shadowed.
+  vec2 inside = step(vec2(0.0), p.xy) * step(p.xy, vec2(1.0));
+  lit = mix(1.0, lit, inside.x * inside.y * step(p.z, 1.0));
   return mix(1.0, lit, u_shadowStrength);
 }
+#endif
 
 vec3 Grey(vec3 c, float k) {
   float l = dot(c, vec3(0.299, 0.587, 0.114));
@@ -94,70 +92,65 @@ vec3 Grey(vec3 c, float k) {
 
 void main() {
   vec3 n = normalize(v_normal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 base;
+  n = gl_FrontFacing ? n : -n;
   float alpha = u_color.a;
-  if (u_mode == 1) {
-    // Parking bays: lines between u_tiling.x bays across and u_tiling.y rows along the ground.
-    vec2 g = v_uv * max(u_tiling.xy, vec2(1.0));
-    vec2 f = abs(fract(g + 0.5) - 0.5);
-    vec2 w = fwidth(g) * 1.2;
-    vec2 lineW = vec2(0.035, 0.02) * vec2(1.0, max(u_tiling.x, 1.0) / max(u_tiling.y, 1.0));
-    vec2 edge = smoothstep(lineW + w, lineW, f);
-    // Rows have no line across their middle: only the bays' side lines and the rows' ends.
-    float line = max(edge.x * step(0.06, fract(g.y)) * step(fract(g.y), 0.94), edge.y);
-    vec3 ground = v_color.rgb * u_color.rgb;
-    vec3 pattern = mix(ground, u_lineColor.rgb, line * u_lineColor.a);
-    base = mix(pattern, ground, clamp(u_blend, 0.0, 1.0));
-  } else if (u_mode == 2) {
-    // Water: two drifting ripples shading the colour, a little brighter on the crests.
-    vec2 q = v_world.xz;
-    float r = sin(q.x * 0.9 + u_time * 1.3) * sin(q.y * 0.7 - u_time * 1.1) +
-              0.5 * sin((q.x + q.y) * 1.7 + u_time * 2.0);
-    base = v_color.rgb * u_color.rgb * (1.0 + 0.06 * r);
-    n = normalize(n + vec3(0.08 * r, 0.0, 0.05 * r));
-  } else {
-    vec3 painted = mix(v_color.rgb, v_color.rgb * u_color.rgb, v_color.a);
-    base = painted;
-  }
-  if (u_hasTex) {
-    vec4 t = texture(u_mainTex, v_uv);
-    base *= t.rgb;
-    alpha *= t.a;
-  }
+#if MODE == 1
+  // Parking bays: lines between u_tiling.x bays across and u_tiling.y rows along the ground.
+  vec2 g = v_uv * max(u_tiling.xy, vec2(1.0));
+  vec2 f = abs(fract(g + 0.5) - 0.5);
+  vec2 w = fwidth(g) * 1.2;
+  vec2 lineW = vec2(0.035, 0.02) * vec2(1.0, max(u_tiling.x, 1.0) / max(u_tiling.y, 1.0));
+  vec2 edge = smoothstep(lineW + w, lineW, f);
+  // Rows have no line across their middle: only the bays' side lines and the rows' ends.
+  float line = max(edge.x * step(0.06, fract(g.y)) * step(fract(g.y), 0.94), edge.y);
+  vec3 plain = v_color.rgb * u_color.rgb;
+  vec3 base = mix(mix(plain, u_lineColor.rgb, line * u_lineColor.a), plain, clamp(u_blend, 0.0, 1.0));
+#elif MODE == 2
+  // Water: two drifting ripples shading the colour, a little brighter on the crests.
+  vec2 q = v_world.xz;
+  float r = sin(q.x * 0.9 + u_time * 1.3) * sin(q.y * 0.7 - u_time * 1.1) +
+            0.5 * sin((q.x + q.y) * 1.7 + u_time * 2.0);
+  vec3 base = v_color.rgb * u_color.rgb * (1.0 + 0.06 * r);
+  n = normalize(n + vec3(0.08 * r, 0.0, 0.05 * r));
+#else
+  // Vertex alpha is the paint mask: 1 takes the material colour, 0 keeps the vertex colour.
+  vec3 base = mix(v_color.rgb, v_color.rgb * u_color.rgb, v_color.a);
+#endif
+  vec4 t = texture(u_mainTex, v_uv);
+  base *= t.rgb;
+  alpha *= t.a;
   base = Grey(base, clamp(u_gray, 0.0, 1.0));
-  vec3 color;
-  if (u_mode == 3) {
-    color = base;
-  } else {
-    // Hemisphere ambient, a soft wrapped sun, gentle highlights.
-    vec3 light = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
-    vec3 v = normalize(u_eye - v_world);
-    vec3 spec = vec3(0.0);
-    if (u_hasSun) {
-      vec3 l = -u_sunDir;
-      float wrap = max((dot(n, l) + 0.25) / 1.25, 0.0);
-      float sh = Shadow();
-      light += u_sunColor * wrap * sh;
-      vec3 h = normalize(l + v);
-      float glossy = (u_mode == 2) ? 0.5 : 0.12;
-      spec = u_sunColor * glossy * pow(max(dot(n, h), 0.0), u_mode == 2 ? 60.0 : 24.0) * sh;
-    }
-    for (int i = 0; i < 4; ++i) {
-      if (i >= u_pointCount) break;
-      vec3 d = u_pointPos[i] - v_world;
-      float dist = length(d);
-      float fall = clamp(1.0 - dist / u_pointRange[i], 0.0, 1.0);
-      light += u_pointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall;
-    }
-    // A faint rim keeps dark bodies readable against the ground.
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
-    color = base * light + spec + rim * u_sky;
+#if MODE == 3
+  vec3 color = base;
+#else
+  // Hemisphere ambient, a soft wrapped sun, gentle highlights, a faint rim.
+  vec3 light = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
+  vec3 v = normalize(u_eye - v_world);
+  vec3 l = -u_sunDir;
+  float wrap = max((dot(n, l) + 0.25) / 1.25, 0.0);
+#if SHADOWS
+  float sh = Shadow(n);
+#else
+  float sh = 1.0;
+#endif
+  light += u_sunColor * wrap * sh;
+  vec3 h = normalize(l + v + vec3(0.0, 1e-4, 0.0));
+#if MODE == 2
+  vec3 spec = u_sunColor * 0.5 * pow(max(dot(n, h), 0.0), 60.0) * sh;
+#else
+  vec3 spec = u_sunColor * 0.12 * pow(max(dot(n, h), 0.0), 24.0) * sh;
+#endif
+  for (int i = 0; i < 4; ++i) {
+    if (i >= u_pointCount) break;
+    vec3 d = u_pointPos[i] - v_world;
+    float dist = length(d);
+    float fall = clamp(1.0 - dist / u_pointRange[i], 0.0, 1.0);
+    light += u_pointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall;
   }
+  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+  vec3 color = base * light + spec + rim * u_sky;
+#endif
   color += u_albedo.rgb * u_albedo.a;
-  float dist = length(u_eye - v_world);
-  float fog = clamp((dist - u_fog.x) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0);
-  color = mix(color, u_fogColor, fog * fog);
   o_color = vec4(color, alpha);
 }
 )";
@@ -283,10 +276,12 @@ GLuint Compile(GLenum kind, const char* src, std::string& error) {
 }
 }  // namespace
 
-GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error) {
+GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error, const std::string& defines) {
   GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
   if (!vs) return 0;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+  std::string fsText = fragment;
+  if (fsText.rfind("#version", 0) != 0) fsText = "#version 300 es\n" + defines + fsText;
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fsText.c_str(), error);
   if (!fs) {
     glDeleteShader(vs);
     return 0;

@@ -10,7 +10,8 @@ namespace backends::sdl_gl {
 
 /// Sources of the built-in programs.
 struct ShaderSources {
-  /// Lit meshes: bodies, see-through bodies, the parking pattern, water, unlit (u_mode).
+  /// Lit meshes: bodies, see-through bodies, the parking pattern, water, unlit (MODE and
+  /// SHADOWS defines pick the variant).
   static const char* SceneVertex();
   static const char* SceneFragment();
   /// Depth only, for the shadow map.
@@ -24,7 +25,8 @@ struct ShaderSources {
   static const char* UiFragment();
 };
 
-/// Compiles and links a program; 0 with `error` on failure.
-GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error);
+/// Compiles and links a program; 0 with `error` on failure. A fragment source without its own
+/// "#version" line gets "#version 300 es" and then `defines` ("#define MODE 1\n...").
+GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error, const std::string& defines = "");
 
 }  // namespace backends::sdl_gl
