@@ -24,6 +24,7 @@ struct Spec {
   float pitch;
   bool tutorialCar = false;
   uint64_t seed;
+  int rings = 0;
 };
 
 constexpr float kFov = 50;  // every entry of the field-of-view table
@@ -32,6 +33,7 @@ bool Make(const KindCatalogue& kinds, const Spec& s, Level& out, SolveResult& so
   GenerateOptions o;
   o.width = s.w, o.depth = s.d, o.cars = s.cars, o.obstacles = s.obstacles, o.walkers = s.walkers;
   o.difficulty = s.difficulty;
+  o.rings = s.rings;
   if (s.tutorialCar) {
     // Lies across the lot with its centre at world (14.5, 0, 12.5) and a clear way to the right,
     // the way the tutorial's hand swipes.
@@ -139,7 +141,8 @@ int MakeContent(const std::string& content, std::ostream& out, std::ostream& err
            0.15f + 0.82f * t,
            70.0f,
            false,
-           uint64_t(500 + i)};
+           uint64_t(500 + i),
+           i >= 10 ? 1 : 0};  // from level 10 on, one ring that needs a car moved aside
     Level level;
     SolveResult sol;
     if (!Make(kinds, s, level, sol, err)) return 1;
@@ -159,7 +162,7 @@ int MakeContent(const std::string& content, std::ostream& out, std::ostream& err
   // The sea series: two levels of boats.
   Json sea = Json::array();
   const Spec seas[2] = {{"sea-0", "sea/0.json", 30, 38, 16, 2, 0, 0.3f, 65.0f, false, 900},
-                        {"sea-1", "sea/1.json", 40, 50, 30, 4, 0, 0.5f, 65.0f, false, 901}};
+                        {"sea-1", "sea/1.json", 40, 50, 30, 4, 0, 0.5f, 65.0f, false, 901, 1}};
   for (const auto& s : seas) {
     Level level;
     SolveResult sol;

@@ -26,7 +26,7 @@ std::string Usage() {
   return "usage: levels COMMAND [options]\n"
          "  validate [--content DIR]            check every level, board, skin and tutorial file\n"
          "  solve LEVEL [--nodes N] [--json]     shortest swipes that clear a level (a file or a level name)\n"
-         "  generate --size WxH --cars N [--obstacles N] [--walkers N] [--difficulty 0..1] [--seed N]\n"
+         "  generate --size WxH --cars N [--obstacles N] [--walkers N] [--rings N] [--difficulty 0..1] [--seed N]\n"
          "           [--name NAME] [--pitch DEG] [--fov DEG] [--out FILE]\n"
          "                                       a new level with a guaranteed solution (JSON on stdout or FILE)\n"
          "  thumb LEVEL --out FILE.png [--scale PX]  top-down picture of a level\n"
@@ -253,7 +253,8 @@ int Generate(const Args& a, std::ostream& out, std::ostream& err) {
     return 2;
   }
   o.cars = int(v);
-  for (auto [key, field] : {std::pair{"--obstacles", &o.obstacles}, std::pair{"--walkers", &o.walkers}}) {
+  for (auto [key, field] :
+       {std::pair{"--obstacles", &o.obstacles}, std::pair{"--walkers", &o.walkers}, std::pair{"--rings", &o.rings}}) {
     if (!a.opts.count(key)) continue;
     if (!ToInt(a.opts.at(key), v) || v < 0 || v > 400) {
       err << "levels generate: " << key << " must be 0 to 400\n";

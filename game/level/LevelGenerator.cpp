@@ -36,7 +36,9 @@ struct Grid {
   int w, h;
   std::vector<int> cell;      // kFree, kWall or a car number
   std::vector<uint8_t> keep;  // cells that must stay clear (the tutorial car's way out)
-  Grid(int w_, int h_) : w(w_), h(h_), cell(size_t(w_) * h_, kFree), keep(size_t(w_) * h_, 0) {}
+  std::vector<uint8_t> open;  // cells no obstacle may take (the rings and their ways out)
+  Grid(int w_, int h_)
+      : w(w_), h(h_), cell(size_t(w_) * h_, kFree), keep(size_t(w_) * h_, 0), open(size_t(w_) * h_, 0) {}
   bool Free(const Rect& r) const {
     if (r.x0 < 0 || r.y0 < 0 || r.x1 > w || r.y1 > h) return false;
     for (int y = r.y0; y < r.y1; ++y)
@@ -68,6 +70,13 @@ bool StripClear(const Grid& g, const Rect& s) {
     for (int x = s.x0; x < s.x1; ++x)
       if (g.cell[size_t(y) * g.w + x] != kFree) return false;
   return true;
+}
+
+bool Touches(const std::vector<uint8_t>& mask, int w, const Rect& r) {
+  for (int y = r.y0; y < r.y1; ++y)
+    for (int x = r.x0; x < r.x1; ++x)
+      if (mask[size_t(y) * w + x]) return true;
+  return false;
 }
 
 template <class Kind>
@@ -145,6 +154,61 @@ GenerateResult GenerateParkingLevel(const KindCatalogue& kinds, const GenerateOp
     cars.push_back({r, DrivesAlongX(fc.angle), k, fc.angle});
   }
 
+  // Rings: v waits for H, H for w, w for G and G for v, each held at its other end by a bollard;
+  // sliding v away from G breaks the ring. Laid out on an 18 x 21 block, mirrored at random.
+  const Obstacle* bollard = kinds.GetObstacle("Bollard3x1");
+  const MovableObject* car6 = kinds.Movable("Movable3x6");
+  for (int ring = 0, tries = 0; bollard && car6 && ring < o.rings && tries < 200; ++tries) {
+    if (o.width < 22 || o.depth < 25) break;
+    int ox = rng.Range(1, o.width - 18), oy = rng.Range(1, o.depth - 21);
+    bool fx = rng.Range(0, 2) == 1, fy = rng.Range(0, 2) == 1;
+    auto place = [&](Rect r) {
+      if (fx) r = {18 - r.x1, r.y0, 18 - r.x0, r.y1};
+      if (fy) r = {r.x0, 21 - r.y1, r.x1, 21 - r.y0};
+      return Rect{r.x0 + ox, r.y0 + oy, r.x1 + ox, r.y1 + oy};
+    };
+    struct Piece {
+      Rect r;
+      bool car, alongX;
+      int exitDir;  // the way out once the ring is broken, along the piece's axis in grid terms
+    };
+    std::vector<Piece> pieces = {
+        {place({9, 6, 15, 9}), true, true, fx ? 1 : -1},      // G leaves towards x = 0
+        {place({6, 15, 12, 18}), true, true, fx ? -1 : 1},    // H leaves towards the other side in x
+        {place({6, 3, 9, 9}), true, false, fy ? -1 : 1},      // v leaves towards the near edge
+        {place({12, 12, 15, 18}), true, false, fy ? 1 : -1},  // w leaves towards the far edge
+        {place({6, 2, 9, 3}), false, false, 0},
+        {place({15, 6, 16, 9}), false, false, 0},
+        {place({2, 15, 3, 18}), false, false, 0},
+        {place({12, 18, 15, 19}), false, false, 0},
+    };
+    bool fits = true;
+    for (const auto& p : pieces) fits = fits && g.Free(p.r) && !Touches(g.open, g.w, p.r);
+    Rect whole = place({0, 0, 18, 21});
+    if (!fits) continue;
+    // The ring's block and the ways out stay free of obstacles; its cars go first in the list.
+    for (int y = whole.y0; y < whole.y1; ++y)
+      for (int x = whole.x0; x < whole.x1; ++x) g.open[size_t(y) * g.w + x] = 1;
+    for (const auto& p : pieces) {
+      if (!p.car) continue;
+      Rect s = ExitStrip(g, p.r, p.alongX, p.exitDir);
+      for (int y = s.y0; y < s.y1; ++y)
+        for (int x = s.x0; x < s.x1; ++x) g.open[size_t(y) * g.w + x] = 1;
+    }
+    for (const auto& p : pieces) {
+      if (p.car) {
+        int angle = p.alongX ? (rng.Range(0, 2) ? 90 : 270) : (rng.Range(0, 2) ? 0 : 180);
+        g.Fill(p.r, static_cast<int>(cars.size()));
+        cars.push_back({p.r, p.alongX, car6, angle});
+      } else {
+        int angle = p.r.x1 - p.r.x0 == 1 ? 90 : 0;
+        g.Fill(p.r, kWall);
+        level.obstacles.emplace_back(bollard, CornerFor(angle, bollard->Size(), p.r.x0, p.r.y0, depth), angle, false);
+      }
+    }
+    ++ring;
+  }
+
   // Obstacles, away from the lot's outer ring so that they do not wall in the edge rows.
   std::vector<std::pair<const Obstacle*, Rect>> obstacles;
   for (int i = 0, tries = 0; i < o.obstacles && tries < o.obstacles * 200; ++tries) {
@@ -155,7 +219,7 @@ GenerateResult GenerateParkingLevel(const KindCatalogue& kinds, const GenerateOp
     int rw = r.x1, rh = r.y1;
     int x0 = rng.Range(1, o.width - rw), y0 = rng.Range(1, o.depth - rh);
     r = {x0, y0, x0 + rw, y0 + rh};
-    if (!g.Free(r)) continue;
+    if (!g.Free(r) || Touches(g.open, g.w, r)) continue;
     g.Fill(r, kWall);
     obstacles.push_back({k, r});
     Vector2 pos = CornerFor(angle, k->Size(), x0, y0, depth);

@@ -2,8 +2,9 @@
 // Makes parking levels with a guaranteed solution. Cars are placed one by one, each with a clear
 // way off the lot past the cars placed before it, so taking the cars in the reverse order of
 // placement always clears the lot; the difficulty decides how often a new car is put where it
-// blocks the way of earlier ones (deeper chains of cars that must leave first). The solver then
-// checks the level and gives its solution.
+// blocks the way of earlier ones (deeper chains of cars that must leave first). Rings placed
+// first add puzzles that need a car moved aside. The solver then checks the level and gives its
+// solution.
 
 #include <cstdint>
 #include <optional>
@@ -21,6 +22,9 @@ struct GenerateOptions {
   int cars = 10;
   int obstacles = 0;
   int walkers = 0;
+  /// Rings of four cars that wait for each other, each broken only by moving one car aside: every
+  /// ring adds one swipe to the shortest solution.
+  int rings = 0;
   /// 0 gentle .. 1 hard.
   float difficulty = 0.3f;
   uint64_t seed = 1;

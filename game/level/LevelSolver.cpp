@@ -144,19 +144,20 @@ struct Search {
   Search(const SolverBoard& board, bool closureMode, int ub, size_t max)
       : b(board), n(board.cars.size()), closure(closureMode), upperBound(ub), maxNodes(max) {}
 
+  // Lower bound: every car left needs a swipe, and one more when taking exits alone cannot clear
+  // the lot. Exits never close another car's way, so the cars that exits alone can clear are the
+  // same whatever their order: the exits-first clearing decides it.
   int H(const int16_t* s, Occupancy& occ) {
     int r = Remaining(s, n);
     if (r == 0) return 0;
     if (closure) return r + 1;  // a closed state can only go on with a slide
-    occ.Build(s);
-    for (size_t c = 0; c < n; ++c) {
-      if (s[c] == Gone) continue;
-      Swipe sw;
-      for (int dir : {1, -1})
-        if (occ.Slide(static_cast<int>(c), s[c], dir, sw) && sw.exits) return r;
-    }
-    return r + 1;
+    scratchState.assign(s, s + n);
+    scratchMoves.clear();
+    Closure(b, scratchState.data(), occ, scratchMoves);
+    return static_cast<int>(scratchMoves.size()) == r ? r : r + 1;
   }
+  std::vector<int16_t> scratchState;
+  std::vector<Swipe> scratchMoves;
 
   // Answers the goal node, or -1.
   long Run(const SolverState& start, std::vector<Swipe>& path, int& waves) {
@@ -331,7 +332,16 @@ SolveResult Solve(const SolverBoard& board, const SolveOptions& options) {
     r.status = SolveResult::Status::Solved;
     r.moves = path;
     r.rounds = waves;
-    r.optimal = static_cast<int>(path.size()) == n;
+    // Every car needs a swipe, and when exits alone cannot clear the lot at least one more.
+    int lower = n;
+    {
+      SolverState s = start;
+      Occupancy occ(board);
+      std::vector<Swipe> exits;
+      Closure(board, s.data(), occ, exits);
+      if (static_cast<int>(exits.size()) < n) lower = n + 1;
+    }
+    r.optimal = static_cast<int>(path.size()) == lower;
     if (r.optimal || !options.proveShortest) return r;
   }
   if (!options.proveShortest) {

@@ -90,3 +90,30 @@ TEST(Generator, FairLimitsLeaveAMargin) {
   EXPECT_EQ(MinimumMoveMargin(10), 3);
   EXPECT_EQ(MinimumMoveMargin(90), 18);
 }
+
+TEST(Generator, EachRingNeedsOneCarMovedAside) {
+  KindCatalogue kinds = KindCatalogue::Standard();
+  for (uint64_t seed : {1u, 2u}) {
+    GenerateOptions o;
+    o.width = 36, o.depth = 46, o.cars = 30, o.rings = 1, o.difficulty = 0.8f, o.seed = seed;
+    GenerateResult r = GenerateParkingLevel(kinds, o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.level.MovableCount(), 30);
+    EXPECT_EQ(r.level.ObstaclesCount(), 4);  // the ring's bollards
+    std::vector<std::string> errors;
+    EXPECT_TRUE(ValidateLevelLayout(r.level, errors)) << errors.front();
+    SolveResult s = SolveLevel(r.level);
+    ASSERT_TRUE(s.solved());
+    EXPECT_TRUE(s.optimal);
+    EXPECT_EQ(s.length(), 31);
+    int slides = 0;
+    for (const auto& m : s.moves) slides += m.exits ? 0 : 1;
+    EXPECT_EQ(slides, 1);
+  }
+  // A lot too small for the ring's block gets none.
+  GenerateOptions small;
+  small.width = 20, small.depth = 24, small.cars = 8, small.rings = 1;
+  GenerateResult r = GenerateParkingLevel(kinds, small);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.solution.length(), 8);
+}
