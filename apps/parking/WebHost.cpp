@@ -9,6 +9,8 @@
 
 #include "apps/parking/GameApp.h"
 
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/DriverRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -129,6 +131,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void parking_web_start() {
     web_report_start(0, 0);
     return;
   }
+  // Sound through OpenAL on WebAudio, unless the program has opened a device already. The
+  // browser keeps it silent until the first tap (the page resumes it then).
+  if (!g_app->runtime().Service<engine::AudioSystem>().device().IsAudible())
+    engine::AudioOutput::Install(g_app->runtime(), false);
   g_state = State::Running;
   // 0 frames per second: the browser's display rate (requestAnimationFrame).
   emscripten_set_main_loop(Frame, 0, 0);

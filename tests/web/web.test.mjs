@@ -88,11 +88,17 @@ test('touches land on the screen points they were put on', { timeout: 300000 }, 
       `${what}: ${JSON.stringify(actual)}, expected ${JSON.stringify(expected)}`);
   };
 
+  // Sound goes through WebAudio (headless Chromium lets it play before a tap; a phone waits for one).
+  const audio = await drive(page, { cmd: 'audio' });
+  assert.equal(audio.device, 'openal');
+  assert.notEqual(await page.evaluate(() => window.parkingPage.audioState()), 'none');
+
   await page.touchscreen.tap(100, 150);
   await frames(page, 3);
   let p = await drive(page, { cmd: 'pointer' });
   assert.equal(p.pressed, false);
   near(p.pressPosition, toScreen([100, 150]), 'tap');
+  assert.equal(await page.evaluate(() => window.parkingPage.audioState()), 'running');
 
   // A swipe upwards on the page is a drag upwards in the game (y grows up).
   await touchSwipe(page, [200, 600], [210, 300]);

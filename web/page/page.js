@@ -39,8 +39,36 @@
     text.textContent = message;
   }
 
+  // Sound: browsers keep an AudioContext silent until a tap. Emscripten's OpenAL resumes it on
+  // touchstart, which mobile browsers do not count as a tap, so resume every context the game
+  // makes on the events that do count (touchend, pointerup, click, keydown).
+  var audioContexts = [];
+  var BaseAudioContext = window.AudioContext || window.webkitAudioContext;
+  if (BaseAudioContext) {
+    var Tracked = function (options) {
+      var ctx = new BaseAudioContext(options);
+      audioContexts.push(ctx);
+      return ctx;
+    };
+    Tracked.prototype = BaseAudioContext.prototype;
+    window.AudioContext = Tracked;
+    if (window.webkitAudioContext) window.webkitAudioContext = Tracked;
+  }
+  function resumeAudio() {
+    audioContexts.forEach(function (ctx) {
+      if (ctx.state === 'suspended') ctx.resume();
+    });
+  }
+  ['touchend', 'pointerup', 'mousedown', 'click', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, resumeAudio, true);
+  });
+
   var startedAt = performance.now();
-  window.parkingPage = { ready: false, failed: false, firstFrameMs: 0, firstFrameAt: 0, loadMs: 0 };
+  window.parkingPage = {
+    ready: false, failed: false, firstFrameMs: 0, firstFrameAt: 0, loadMs: 0,
+    // 'none' before the game opens its sound device, then the AudioContext's state.
+    audioState: function () { return audioContexts.length ? audioContexts[0].state : 'none'; },
+  };
 
   window.Module = {
     canvas: canvas,
