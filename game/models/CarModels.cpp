@@ -104,6 +104,136 @@ engine::Mesh BuildCar3x9() {
   return b.Build();
 }
 
+/// A checker band along both sides (the taxi skin).
+void Checker(MeshBuilder& b, float x0, float x1, float y) {
+  int n = static_cast<int>((x1 - x0) / 0.3f);
+  for (int i = 0; i < n; ++i) {
+    float x = x0 + (static_cast<float>(i) + 0.5f) * 0.3f;
+    for (float s : {-1.0f, 1.0f})
+      for (int row = 0; row < 2; ++row)
+        b.Box({x, y + static_cast<float>(row) * 0.15f, s * (kWidth * 0.5f + 0.005f)}, {0.3f, 0.15f, 0.04f},
+              (i + row) % 2 ? pal::White() : pal::Dark());
+  }
+}
+
+/// The lit sign on a taxi's roof.
+void TaxiSign(MeshBuilder& b, float x, float y) {
+  b.Box({x, y + 0.16f, 0}, {0.5f, 0.32f, 1.1f}, Fixed(Hex("#fff3b0")), 0.06f);
+  b.Box({x - 0.26f, y + 0.16f, 0}, {0.04f, 0.14f, 0.8f}, pal::Dark(), 0);
+}
+
+engine::Mesh BuildTaxi(float length) {
+  engine::Mesh base = length < 5.5f ? BuildCar3x5() : length < 7 ? BuildCar3x6() : BuildCar3x9();
+  MeshBuilder b;
+  float h = (length - 0.36f) * 0.5f;
+  if (length < 5.5f) {
+    TaxiSign(b, 0.7f, 1.88f);
+    Checker(b, -h + 0.6f, h - 0.4f, 0.72f);
+  } else if (length < 7) {
+    TaxiSign(b, 0.4f, 2.13f);
+    Checker(b, -h + 0.7f, h - 0.4f, 0.8f);
+  } else {
+    Checker(b, -h + 0.5f, h - 0.5f, 1.2f);
+    TaxiSign(b, -h + 1.2f, 2.58f);
+  }
+  engine::Mesh extra = b.Build();
+  uint32_t first = static_cast<uint32_t>(base.vertices.size());
+  base.vertices.insert(base.vertices.end(), extra.vertices.begin(), extra.vertices.end());
+  for (uint32_t i : extra.indices) base.indices.push_back(first + i);
+  base.RecalculateBounds();
+  return base;
+}
+
+/// Low sports cars of 5 and 6 cells (wedge nose, glass bubble, rear wing) and a stretch
+/// limousine of 9.
+engine::Mesh BuildSport(float length) {
+  MeshBuilder b;
+  float h = (length - 0.36f) * 0.5f;
+  float hw = kWidth * 0.5f;
+  if (length < 7) {
+    b.ProfileZ({{-h, 0.3f}, {h, 0.3f}, {h, 0.9f}, {h - 0.35f, 0.98f}, {-h + 1.2f, 0.9f}, {-h, 0.56f}}, -hw, hw, Skin(),
+               0.08f);
+    float c0 = -0.55f, c1 = h - 1.0f;
+    b.ProfileZ({{c0, 0.86f}, {c1, 0.86f}, {c1 - 0.35f, 1.42f}, {c0 + 0.85f, 1.42f}}, -hw + 0.28f, hw - 0.28f,
+               pal::Glass(), 0.12f);
+    b.Box({(c0 + 0.85f + c1 - 0.35f) * 0.5f, 1.45f, 0}, {c1 - c0 - 1.3f, 0.08f, kWidth - 0.7f}, Skin(), 0.03f);
+    for (float s : {-1.0f, 1.0f}) b.Box({h - 0.3f, 1.1f, s * 0.8f}, {0.14f, 0.3f, 0.12f}, pal::Dark());
+    b.Box({h - 0.28f, 1.28f, 0}, {0.5f, 0.08f, kWidth - 0.2f}, Skin(), 0.03f);  // rear wing
+    b.Box({-h + 0.9f, 0.92f, 0}, {0.7f, 0.03f, 0.5f}, pal::Dark());             // bonnet vent
+    Bumpers(b, h, 0.4f);
+    Lamps(b, h, 0.62f, 0.9f);
+    for (float x : {-h + 1.1f, h - 1.1f})
+      for (float s : {-1.0f, 1.0f}) Wheel(b, x, s, 0.44f, 0.44f);
+  } else {
+    b.ProfileZ({{-h, 0.32f}, {h, 0.32f}, {h, 0.98f}, {h - 0.25f, 1.1f}, {-h + 0.7f, 1.1f}, {-h, 0.86f}}, -hw, hw,
+               Skin(), 0.14f);
+    b.ProfileZ({{-1.9f, 1.04f}, {h - 0.9f, 1.04f}, {h - 1.15f, 1.66f}, {-1.3f, 1.66f}}, -hw + 0.2f, hw - 0.2f,
+               pal::Glass(), 0.1f);
+    b.Box({(h - 1.15f - 1.3f) * 0.5f, 1.7f, 0}, {h + 0.05f, 0.1f, kWidth - 0.34f}, Skin(), 0.04f);
+    for (float x : {-0.4f, 0.9f, 2.2f}) b.Box({x, 1.36f, 0}, {0.18f, 0.64f, kWidth - 0.38f}, Skin(), 0.03f);
+    for (float s : {-1.0f, 1.0f}) b.Box({0, 0.66f, s * (hw + 0.01f)}, {2 * h - 1.2f, 0.06f, 0.03f}, pal::Chrome());
+    Bumpers(b, h, 0.45f);
+    Lamps(b, h, 0.82f, 0.9f);
+    for (float x : {-h + 1.2f, h - 1.2f})
+      for (float s : {-1.0f, 1.0f}) Wheel(b, x, s, 0.46f, 0.46f);
+  }
+  return b.Build();
+}
+
+/// Working vehicles: a pick-up of 5 cells, a van of 6, a lorry with a cargo box of 9.
+engine::Mesh BuildTruck(float length) {
+  MeshBuilder b;
+  float h = (length - 0.36f) * 0.5f;
+  float hw = kWidth * 0.5f;
+  if (length < 5.5f) {
+    b.ProfileZ({{-h, 0.4f}, {h, 0.4f}, {h, 1.1f}, {-h + 0.2f, 1.1f}, {-h, 0.95f}}, -hw, hw, Skin(), 0.12f);
+    b.ProfileZ({{-h + 0.9f, 1.05f}, {0.4f, 1.05f}, {0.4f, 1.95f}, {-h + 1.35f, 1.95f}}, -hw + 0.15f, hw - 0.15f,
+               pal::Glass(), 0.1f);
+    b.Box({(-h + 1.35f + 0.4f) * 0.5f, 1.99f, 0}, {0.4f - (-h + 1.35f) + 0.1f, 0.1f, kWidth - 0.26f}, Skin(), 0.04f);
+    b.Box({0.3f, 1.5f, 0}, {0.2f, 0.9f, kWidth - 0.28f}, Skin(), 0.03f);
+    // The open bed: walls round a dark floor.
+    b.Box({(0.55f + h) * 0.5f, 1.12f, 0}, {h - 0.55f, 0.06f, kWidth - 0.3f}, pal::Bumper());
+    for (float s : {-1.0f, 1.0f})
+      b.Box({(0.45f + h) * 0.5f, 1.3f, s * (hw - 0.08f)}, {h - 0.45f, 0.36f, 0.16f}, Skin(), 0.04f);
+    b.Box({h - 0.08f, 1.3f, 0}, {0.16f, 0.36f, kWidth}, Skin(), 0.04f);
+    Bumpers(b, h, 0.52f);
+    Lamps(b, h, 0.92f, 0.9f);
+    for (float x : {-h + 1.05f, h - 1.0f})
+      for (float s : {-1.0f, 1.0f}) Wheel(b, x, s, 0.52f, 0.52f);
+  } else if (length < 7) {
+    // A tall box with a sloping windscreen, and the short bonnet as a block of its own.
+    b.ProfileZ({{-h + 0.5f, 0.36f}, {h, 0.36f}, {h, 2.25f}, {h - 0.15f, 2.36f}, {-h + 1.3f, 2.36f}, {-h + 0.5f, 1.45f}},
+               -hw, hw, Skin(), 0.12f);
+    b.Box({-h + 0.4f, 0.85f, 0}, {0.8f, 0.98f, kWidth}, Skin(), 0.12f);
+    b.ProfileZ({{-h + 0.25f, 1.4f}, {-h + 0.9f, 1.4f}, {-h + 1.45f, 2.2f}, {-h + 1.2f, 2.2f}}, -hw + 0.2f, hw - 0.2f,
+               pal::Glass(), 0.05f);
+    for (float s : {-1.0f, 1.0f}) {
+      b.Box({-h + 1.6f, 1.75f, s * (hw + 0.01f)}, {0.9f, 0.6f, 0.04f}, pal::Glass(), 0.02f);
+      b.Box({0.9f, 1.0f, s * (hw + 0.01f)}, {2.6f, 0.1f, 0.03f}, pal::White());
+    }
+    Bumpers(b, h, 0.5f);
+    Lamps(b, h, 0.95f, 0.9f);
+    for (float x : {-h + 1.1f, h - 1.05f})
+      for (float s : {-1.0f, 1.0f}) Wheel(b, x, s, 0.5f, 0.5f);
+  } else {
+    float cab = 2.2f;
+    b.ProfileZ({{-h, 0.42f}, {-h + cab, 0.42f}, {-h + cab, 2.3f}, {-h + 0.3f, 2.3f}, {-h, 1.9f}}, -hw, hw, Skin(),
+               0.14f);
+    b.Box({-h + 0.02f, 1.65f, 0}, {0.1f, 0.7f, kWidth - 0.4f}, pal::Glass(), 0.03f);
+    for (float s : {-1.0f, 1.0f})
+      b.Box({-h + 1.0f, 1.75f, s * (hw + 0.01f)}, {0.9f, 0.55f, 0.04f}, pal::Glass(), 0.02f);
+    b.Box({(-h + cab + 0.15f + h) * 0.5f, 1.55f, 0}, {2 * h - cab - 0.15f, 2.3f, kWidth + 0.02f}, pal::White(), 0.1f);
+    for (float s : {-1.0f, 1.0f})
+      b.Box({(-h + cab + 0.15f + h) * 0.5f, 1.55f, s * (hw + 0.02f)}, {2 * h - cab - 1.0f, 0.7f, 0.03f}, Skin());
+    b.Box({0, 0.55f, 0}, {2 * h - 0.4f, 0.22f, 1.6f}, pal::Bumper());  // chassis
+    Bumpers(b, h, 0.55f);
+    Lamps(b, h, 0.95f, 0.95f);
+    for (float x : {-h + 1.2f, h - 2.4f, h - 1.2f})
+      for (float s : {-1.0f, 1.0f}) Wheel(b, x, s, 0.55f, 0.55f);
+  }
+  return b.Build();
+}
+
 /// A boat of `length` cells: painted hull with a white band, wooden deck, a small cabin. The
 /// hull reaches below the water line (y < 0); the bow points towards -x like a car's bonnet.
 engine::Mesh BuildBoat(float length) {
@@ -149,6 +279,15 @@ engine::Mesh BuildBoat(float length) {
 REGISTER_MESH("Car3x5", BuildCar3x5);
 REGISTER_MESH("Car3x6", BuildCar3x6);
 REGISTER_MESH("Car3x9", BuildCar3x9);
+REGISTER_MESH("Taxi3x5", [] { return BuildTaxi(5); });
+REGISTER_MESH("Taxi3x6", [] { return BuildTaxi(6); });
+REGISTER_MESH("Taxi3x9", [] { return BuildTaxi(9); });
+REGISTER_MESH("Sport3x5", [] { return BuildSport(5); });
+REGISTER_MESH("Sport3x6", [] { return BuildSport(6); });
+REGISTER_MESH("Sport3x9", [] { return BuildSport(9); });
+REGISTER_MESH("Truck3x5", [] { return BuildTruck(5); });
+REGISTER_MESH("Truck3x6", [] { return BuildTruck(6); });
+REGISTER_MESH("Truck3x9", [] { return BuildTruck(9); });
 REGISTER_MESH("Boat3x5", [] { return BuildBoat(5); });
 REGISTER_MESH("Boat3x6", [] { return BuildBoat(6); });
 REGISTER_MESH("Boat3x9", [] { return BuildBoat(9); });

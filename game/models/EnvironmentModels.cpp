@@ -61,6 +61,12 @@ engine::Mesh BuildGround() {
   return b.Build();
 }
 
+engine::Mesh BuildSnowGround() {
+  MeshBuilder b;
+  b.Box({0, -0.12f, 0}, {700, 0.1f, 700}, Fixed(Hex("#e4edf7")));
+  return b.Build();
+}
+
 engine::Mesh BuildWater() {
   MeshBuilder b;
   const float half = 350;
@@ -78,23 +84,28 @@ struct Lcg {
   float Range(float a, float b) { return a + (b - a) * Next(); }
 };
 
-engine::Mesh BuildSceneryStrip() {
+/// The lot's side pieces; `snow` gives the winter skin (snowy lawn, pines, white roofs).
+engine::Mesh BuildSceneryStrip(bool snow) {
   MeshBuilder b;
   Lcg rnd{12345};
   const float x0 = -8.0f, x1 = 132.0f;
+  Paint lawn = snow ? Fixed(Hex("#eef4fb")) : pal::Grass();
   // Pavement along the road, then a lawn.
-  b.Box({(x0 + x1) * 0.5f, 0.04f, 2.6f}, {x1 - x0, 0.2f, 2.7f}, pal::Pavement(), 0.04f);
-  b.Box({(x0 + x1) * 0.5f, -0.02f, 19.4f}, {x1 - x0, 0.08f, 31}, pal::Grass());
+  b.Box({(x0 + x1) * 0.5f, 0.04f, 2.6f}, {x1 - x0, 0.2f, 2.7f}, snow ? Fixed(Hex("#c9d3df")) : pal::Pavement(), 0.04f);
+  b.Box({(x0 + x1) * 0.5f, -0.02f, 19.4f}, {x1 - x0, 0.08f, 31}, lawn);
   for (float x = 4.0f; x < x1 - 2; x += 12.0f) {
     b.SetPlacement({x, 0.14f, 1.75f}, 0);
     StreetLamp(b);
   }
   for (float x = 1.0f; x < x1 - 2; x += rnd.Range(5.5f, 8.5f)) {
     b.SetPlacement({x, 0, rnd.Range(5.0f, 7.5f)}, rnd.Range(0, 360));
-    if (rnd.Next() < 0.25f)
-      Bush(b, rnd.Range(0.8f, 1.2f));
+    float kind = rnd.Next(), size = rnd.Range(0.85f, 1.2f);
+    if (snow)
+      SnowyPine(b, size);
+    else if (kind < 0.25f)
+      Bush(b, size);
     else
-      RoundTree(b, rnd.Range(0.85f, 1.2f));
+      RoundTree(b, size);
   }
   const char* walls[] = {"#ffe3a3", "#ffc2c2", "#c8e6ff", "#d9f2c5", "#e7d4ff", "#fff1d6", "#ffd7b0"};
   const char* roofs[] = {"#ff7b6b", "#6c8cff", "#5cc98c", "#ffb347", "#a77bff"};
@@ -103,13 +114,16 @@ engine::Mesh BuildSceneryStrip() {
   while (x < x1 - 8) {
     float w = rnd.Range(6.0f, 10.0f), d = rnd.Range(6.0f, 9.0f), h = rnd.Range(3.5f, 7.5f);
     b.SetPlacement({x + w * 0.5f, 0, 11.0f + d * 0.5f + rnd.Range(0, 3)}, 0);
-    Building(b, w, d, h, Fixed(Hex(walls[n % 7])), Fixed(Hex(roofs[(n * 3) % 5])));
+    Building(b, w, d, h, Fixed(Hex(walls[n % 7])), snow ? pal::White() : Fixed(Hex(roofs[(n * 3) % 5])));
     x += w + rnd.Range(2.5f, 6.0f);
     ++n;
   }
   for (float tx = 0.0f; tx < x1 - 2; tx += rnd.Range(4.0f, 7.0f)) {
     b.SetPlacement({tx, 0, rnd.Range(25.0f, 32.0f)}, rnd.Range(0, 360));
-    PineTree(b, rnd.Range(0.9f, 1.4f));
+    if (snow)
+      SnowyPine(b, rnd.Range(0.9f, 1.4f));
+    else
+      PineTree(b, rnd.Range(0.9f, 1.4f));
   }
   return b.Build();
 }
@@ -156,12 +170,15 @@ REGISTER_MESH("ParkingArea", BuildParkingArea);
 REGISTER_MESH("Kerb", BuildKerb);
 REGISTER_MESH("Road", BuildRoad);
 REGISTER_MESH("Ground", BuildGround);
+REGISTER_MESH("SnowGround", BuildSnowGround);
 REGISTER_MESH("Water", BuildWater);
-REGISTER_MESH("SceneryStrip", BuildSceneryStrip);
+REGISTER_MESH("SceneryStrip", [] { return BuildSceneryStrip(false); });
+REGISTER_MESH("SnowStrip", [] { return BuildSceneryStrip(true); });
 REGISTER_MESH("ShoreStrip", BuildShoreStrip);
 REGISTER_MESH("Dock", BuildDock);
 REGISTER_MESH("Tree", [] { return Single(RoundTree); });
 REGISTER_MESH("PineTree", [] { return Single(PineTree); });
+REGISTER_MESH("SnowyPine", [] { return Single(SnowyPine); });
 REGISTER_MESH("PalmTree", [] { return Single(PalmTree); });
 REGISTER_MESH("Bush", [] { return Single(Bush); });
 REGISTER_MESH("StreetLamp", [] {

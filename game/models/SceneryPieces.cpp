@@ -22,6 +22,15 @@ void PineTree(MeshBuilder& b, float s) {
   b.Cylinder({0, 2.8f * s, 0}, Axis::Y, 1.6f * s, 0.7f * s, 0, 8, dark);
 }
 
+void SnowyPine(MeshBuilder& b, float s) {
+  PineTree(b, s);
+  Paint snow = Fixed(Hex("#f7fbff"));
+  // Caps a hair outside each cone's upper part.
+  b.Cylinder({0, 1.9f * s, 0}, Axis::Y, 0.7f * s, 0.62f * s, 0.25f * s, 8, snow);
+  b.Cylinder({0, 2.85f * s, 0}, Axis::Y, 0.65f * s, 0.52f * s, 0.16f * s, 8, snow);
+  b.Cylinder({0, 3.75f * s, 0}, Axis::Y, 0.66f * s, 0.33f * s, 0, 8, snow);
+}
+
 void PalmTree(MeshBuilder& b, float s) {
   // Trunk: segments leaning a little more each time.
   Vector3 p{0, 0, 0};

@@ -10,6 +10,8 @@ namespace game::models {
 void RoundTree(MeshBuilder& b, float scale);
 /// A pine of stacked cones about 4.5 units tall times `scale`.
 void PineTree(MeshBuilder& b, float scale);
+/// A pine with snow on its branches, about 4.5 units tall times `scale`.
+void SnowyPine(MeshBuilder& b, float scale);
 /// A palm with a bent trunk and drooping leaves, about 4 units tall times `scale`.
 void PalmTree(MeshBuilder& b, float scale);
 /// A low bush about 1 unit tall times `scale`.

@@ -103,19 +103,16 @@ TEST(Models, SizesFitTheirFootprints) {
     float minHeight;
   };
   const Case cases[] = {
-      {"Car3x5", 5, 3, 0.9f, true, 1},
-      {"Car3x6", 6, 3, 0.9f, true, 1},
-      {"Car3x9", 9, 3, 0.9f, true, 1},
-      {"Boat3x5", 5, 3, 0.85f, false, 1},
-      {"Boat3x6", 6, 3, 0.85f, false, 1},
-      {"Boat3x9", 9, 3, 0.85f, false, 1},
-      {"Bollard3x1", 3, 1, 0.75f, true, 0.9f},
-      {"ConcreteFence3x1", 3, 1, 0.9f, true, 1},
-      {"FireHydrant1x1", 1, 1, 0.7f, true, 0.9f},
-      {"MailBox2x2", 2, 2, 0.6f, true, 0.9f},
-      {"RoadCone2x2", 2, 2, 0.7f, true, 0.9f},
-      {"TrashBin2x2", 2, 2, 0.7f, true, 0.9f},
-      {"Coin", 1, 1, 0.95f, false, 0.15f},
+      {"Car3x5", 5, 3, 0.9f, true, 1},           {"Car3x6", 6, 3, 0.9f, true, 1},
+      {"Car3x9", 9, 3, 0.9f, true, 1},           {"Boat3x5", 5, 3, 0.85f, false, 1},
+      {"Taxi3x5", 5, 3, 0.9f, true, 1},          {"Taxi3x9", 9, 3, 0.9f, true, 1},
+      {"Sport3x5", 5, 3, 0.9f, true, 0.9f},      {"Sport3x9", 9, 3, 0.9f, true, 1},
+      {"Truck3x5", 5, 3, 0.9f, true, 1},         {"Truck3x6", 6, 3, 0.9f, true, 1},
+      {"Truck3x9", 9, 3, 0.9f, true, 1},         {"Boat3x6", 6, 3, 0.85f, false, 1},
+      {"Boat3x9", 9, 3, 0.85f, false, 1},        {"Bollard3x1", 3, 1, 0.75f, true, 0.9f},
+      {"ConcreteFence3x1", 3, 1, 0.9f, true, 1}, {"FireHydrant1x1", 1, 1, 0.7f, true, 0.9f},
+      {"MailBox2x2", 2, 2, 0.6f, true, 0.9f},    {"RoadCone2x2", 2, 2, 0.7f, true, 0.9f},
+      {"TrashBin2x2", 2, 2, 0.7f, true, 0.9f},   {"Coin", 1, 1, 0.95f, false, 0.15f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mesh);

@@ -45,9 +45,11 @@ void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-3f) {
 TEST_F(Templates, EveryTemplateLoadsWithItsMeshesAndMaterials) {
   namespace fs = std::filesystem;
   int seen = 0;
-  for (const auto& e : fs::directory_iterator(testsupport::GameContent() + "/templates")) {
+  fs::path root = testsupport::GameContent() + "/templates";
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
     if (e.path().extension() != ".json") continue;
-    std::string name = e.path().stem().string();
+    std::string name = fs::relative(e.path(), root).replace_extension().generic_string();
+    if (name.rfind("ui/", 0) == 0) continue;  // the widget templates belong to the UI's own tests
     SCOPED_TRACE(name);
     log.Clear();
     GameObject* go = Make(name);
@@ -58,7 +60,7 @@ TEST_F(Templates, EveryTemplateLoadsWithItsMeshesAndMaterials) {
       EXPECT_TRUE(r->sharedMaterial()) << r->gameObject()->name;
     for (const auto& line : log.lines) EXPECT_LT(line.level, engine::LogLevel::Warning) << line.text;
   }
-  EXPECT_GE(seen, 15);
+  EXPECT_GE(seen, 27);
 }
 
 // A car lies along its object's forward axis (+z) with the bonnet in front: the body child at
@@ -66,13 +68,17 @@ TEST_F(Templates, EveryTemplateLoadsWithItsMeshesAndMaterials) {
 // 3-cell footprint so that neighbours never touch, and boats are told apart by their body's name.
 TEST_F(Templates, CarsFaceForwardInsideTheirFootprint) {
   struct Case {
-    const char* name;
+    std::string name;
     float length;
     const char* body;
   };
-  for (const Case& c :
-       {Case{"Car3x5", 5, "collidablePart"}, Case{"Car3x6", 6, "collidablePart"}, Case{"Car3x9", 9, "collidablePart"},
-        Case{"Boat3x5", 5, "boat"}, Case{"Boat3x6", 6, "boat"}, Case{"Boat3x9", 9, "boat"}}) {
+  std::vector<Case> cases;
+  for (const char* skin : {"classic", "taxi", "sport", "truck"})
+    for (int length : {5, 6, 9})
+      cases.push_back(
+          {"cars/" + std::string(skin) + "/Car3x" + std::to_string(length), float(length), "collidablePart"});
+  for (int length : {5, 6, 9}) cases.push_back({"boats/Boat3x" + std::to_string(length), float(length), "boat"});
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameObject* car = Make(c.name);
     ASSERT_TRUE(car);
@@ -106,8 +112,8 @@ TEST_F(Templates, CarsFaceForwardInsideTheirFootprint) {
 }
 
 TEST_F(Templates, ObstaclesStandOnTheObstacleLayer) {
-  for (const char* name :
-       {"Bollard3x1", "ConcreteFence3x1", "FireHydrant1x1", "MailBox2x2", "RoadCone2x2", "TrashBin2x2"}) {
+  for (const char* name : {"obstacles/Bollard", "obstacles/ConcreteFence", "obstacles/FireHydrant", "obstacles/MailBox",
+                           "obstacles/RoadCone", "obstacles/TrashBin"}) {
     SCOPED_TRACE(name);
     GameObject* go = Make(name);
     ASSERT_TRUE(go);
@@ -121,7 +127,7 @@ TEST_F(Templates, ObstaclesStandOnTheObstacleLayer) {
 
 // The walker's clips animate parts by path from its animated body: every path must exist.
 TEST_F(Templates, WalkerClipsReachEveryPart) {
-  GameObject* w = Make("Walker");
+  GameObject* w = Make("walkers/Walker");
   ASSERT_TRUE(w);
   Transform* body = Part(w, "collidablePart");
   ASSERT_TRUE(body);
@@ -144,7 +150,7 @@ TEST_F(Templates, WalkerClipsReachEveryPart) {
 // pieces. With those values for a lot of S x D cells, the kerbs must line the lot's edges and
 // the road triggers must stay off the lot.
 TEST_F(Templates, EnvironmentLayoutFitsAnyLot) {
-  for (const char* envName : {"Environment", "EnvironmentSea"}) {
+  for (const char* envName : {"environments/Parking", "environments/Sea", "environments/Snow"}) {
     for (auto [S, D] : {std::pair<float, float>{15, 15}, {21, 30}, {9, 9}}) {
       SCOPED_TRACE(std::string(envName) + " " + std::to_string(S) + "x" + std::to_string(D));
       GameObject* env = Make(envName);
