@@ -11,6 +11,8 @@
 #include "game/level/KindCatalogue.h"
 #include "game/level/Level.h"
 #include "game/level/LevelType.h"
+#include "game/level/SkinCatalogue.h"
+#include "game/level/TutorialDatabase.h"
 
 namespace game {
 
@@ -88,12 +90,17 @@ struct LevelLoadReport {
 /// False only when the database file itself is unusable.
 bool LoadLevelDatabase(const std::string& dir, LevelDatabase& out, LevelLoadReport& report);
 
-/// The game's level database as a service of the Runtime, loaded from <contentDir>/levels the
-/// first time it is asked for; load errors go to the log.
+/// The game's level content as a service of the Runtime, loaded the first time it is asked for:
+/// the level database from <contentDir>/levels, the step tutorials from levels/tutorials.json and
+/// the skin catalogue from store/skins.json (which the kinds' Blueprint lookups then use). Load
+/// errors go to the log.
 class LevelDatabaseService : public engine::RuntimeService {
  public:
   explicit LevelDatabaseService(engine::Runtime& rt);
+  ~LevelDatabaseService() override;
   LevelDatabase database;
+  TutorialDatabase tutorials;
+  SkinCatalogue skins;
   LevelLoadReport report;
   bool loaded = false;
 };
