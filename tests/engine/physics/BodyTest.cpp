@@ -186,3 +186,23 @@ TEST_F(PhysicsTest, ForcesVelocitiesAndDragActOnTheNextStep) {
   rt().Advance(1);
   EXPECT_NEAR(rb->velocity.x, 10 * std::pow(1 / 1.1, 50), 0.05);
 }
+
+TEST_F(PhysicsTest, ABodyPartTurnedIntoATriggerStopsHoldingThingsUp) {
+  Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+  GameObject* shelf = rt().CreateGameObject("shelf");
+  Freeze(shelf);
+  shelf->transform()->SetPosition({0, 2, 0});
+  GameObject* board = rt().CreateGameObject("board", shelf->transform());
+  auto* boardBox = board->AddComponent<BoxCollider>();
+  boardBox->size = {3, 0.2f, 3};
+  GameObject* rail = rt().CreateGameObject("rail", shelf->transform());
+  rail->transform()->SetLocalPosition({4, 0, 0});
+  rail->AddComponent<BoxCollider>();
+  GameObject* crate = Box("crate", {0, 3, 0});
+  crate->AddComponent<Rigidbody>();
+  rt().Advance(1.5);
+  EXPECT_NEAR(crate->transform()->position().y, 2.6f, 0.02f);  // resting on the board
+  boardBox->isTrigger = true;
+  rt().Advance(1.5);
+  EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.02f);  // on the floor below
+}
