@@ -125,7 +125,9 @@ TEST(Models, SizesFitTheirFootprints) {
     EXPECT_LE(hi.z, c.z / 2 + 1e-3f);
     float longSide = c.x >= c.z ? hi.x - lo.x : hi.z - lo.z;
     EXPECT_GE(longSide, std::fmax(c.x, c.z) * c.minFill);
-    if (c.onGround) EXPECT_GE(lo.y, -1e-3f);
+    if (c.onGround) {
+      EXPECT_GE(lo.y, -1e-3f);
+    }
     EXPECT_GE(hi.y - lo.y, c.minHeight);
   }
 }

@@ -95,7 +95,9 @@ TEST_F(Templates, CarsFaceForwardInsideTheirFootprint) {
       hi = std::fmax(hi, p.z);
       side = std::fmax(side, std::fabs(p.x));
       if (v.position.x < -c.length * 0.4f) front += 1;
-      if (v.position.x < -c.length * 0.4f) EXPECT_GT(p.z, 0);
+      if (v.position.x < -c.length * 0.4f) {
+        EXPECT_GT(p.z, 0);
+      }
     }
     EXPECT_GT(front, 0);
     EXPECT_LE(hi, c.length / 2);
