@@ -59,6 +59,7 @@ set(PARKING_WEB_PAGE_DIR "${CMAKE_SOURCE_DIR}/web/page")
 # Sound clips are synthesised by a desktop tool (apps/soundgen), which a WebAssembly build cannot
 # run: ./scripts/web makes them with a small desktop build first and passes the folder here.
 set(PARKING_WEB_SOUNDS "" CACHE PATH "Folder of the synthesised sound clips to pack (from a desktop build)")
+set(PARKING_WEB_SOUNDS_OGG "" CACHE PATH "The same clips with the long ones as OGG (packed when OGG decodes)")
 
 # parking_web_app(TARGET): links TARGET as the web page's program in build/web/site: parking.js,
 # parking.wasm and parking.data, which holds the content (at /content), the subset font (at
@@ -74,9 +75,17 @@ function(parking_web_app target)
     list(APPEND content_files "${CMAKE_BINARY_DIR}/fonts/GameFont.otf")
     add_dependencies(${target} game_font)
   endif()
-  if(PARKING_WEB_SOUNDS)
-    list(APPEND packed "--preload-file=${PARKING_WEB_SOUNDS}@/content/sounds")
-    file(GLOB sound_files CONFIGURE_DEPENDS "${PARKING_WEB_SOUNDS}/*")
+  set(sounds "${PARKING_WEB_SOUNDS}")
+  # The clips with the music as OGG when the sound engine decodes OGG here.
+  if(TARGET engine_audio AND PARKING_WEB_SOUNDS_OGG AND EXISTS "${PARKING_WEB_SOUNDS_OGG}")
+    get_target_property(audio_defs engine_audio COMPILE_DEFINITIONS)
+    if(audio_defs MATCHES "PARKING_HAVE_STB_VORBIS")
+      set(sounds "${PARKING_WEB_SOUNDS_OGG}")
+    endif()
+  endif()
+  if(sounds)
+    list(APPEND packed "--preload-file=${sounds}@/content/sounds")
+    file(GLOB sound_files CONFIGURE_DEPENDS "${sounds}/*")
     list(APPEND content_files ${sound_files})
   endif()
   target_link_options(${target} PRIVATE

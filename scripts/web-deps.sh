@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo
 
-pkgs=(emscripten binaryen chromium nodejs dpkg-dev xz-utils)
+pkgs=(emscripten binaryen chromium nodejs dpkg-dev xz-utils vorbis-tools)
 command -v npm >/dev/null || pkgs+=(npm)
 missing=()
 for p in "${pkgs[@]}"; do
