@@ -1,5 +1,7 @@
 #include "game/level/KindCatalogue.h"
 
+#include "game/level/JsonFields.h"
+
 namespace game {
 
 using engine::Json;
@@ -50,12 +52,18 @@ bool ReadKinds(const Json& j, const char* list, std::vector<std::unique_ptr<T>>&
       continue;
     }
     k->fieldElement.size = {size[0].get<int>(), size[1].get<int>()};
-    k->shopIndex = kj.value("shopIndex", 0);
-    k->fieldElement.texture = kj.value("texture", "");
-    k->fieldElement.horizontalOffset = kj.value("horizontalOffset", 0.0f);
-    k->fieldElement.verticalOffset = kj.value("verticalOffset", 0.0f);
+    size_t before = errors.size();
+    std::string at = where + ".";
+    k->shopIndex = OptionalField(kj, "shopIndex", 0, errors, at);
+    k->fieldElement.texture = OptionalField(kj, "texture", std::string(), errors, at);
+    k->fieldElement.horizontalOffset = OptionalField(kj, "horizontalOffset", 0.0f, errors, at);
+    k->fieldElement.verticalOffset = OptionalField(kj, "verticalOffset", 0.0f, errors, at);
     if constexpr (!std::is_same_v<T, Movement>) {
-      if (weighted) k->generatorPR = kj.value("generatorPR", 0.0f);
+      if (weighted) k->generatorPR = OptionalField(kj, "generatorPR", 0.0f, errors, at);
+    }
+    if (errors.size() != before) {
+      ok = false;
+      continue;
     }
     if (Named(out, k->name)) {
       errors.push_back(where + ".name: \"" + k->name + "\" is used twice");

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "game/level/JsonFields.h"
 #include "game/level/LevelFiles.h"
 #include "game/level/SkinCatalogue.h"
 
@@ -206,10 +207,12 @@ bool LoadLevelDatabase(const std::string& dir, LevelDatabase& out, LevelLoadRepo
     }
   }
   db.environmentControllers = L.List(j, "environmentControllers");
-  db.placeholderTexture = j.value("placeholderTexture", "");
-  db.greenTexture = j.value("greenTexture", "");
-  db.redTexture = j.value("redTexture", "");
-  db.itemBackgroundTexture = j.value("itemBackgroundTexture", "");
+  std::vector<std::string> fieldErrors;
+  db.placeholderTexture = OptionalField(j, "placeholderTexture", std::string(), fieldErrors);
+  db.greenTexture = OptionalField(j, "greenTexture", std::string(), fieldErrors);
+  db.redTexture = OptionalField(j, "redTexture", std::string(), fieldErrors);
+  db.itemBackgroundTexture = OptionalField(j, "itemBackgroundTexture", std::string(), fieldErrors);
+  for (const auto& e : fieldErrors) L.Error("levels/database.json: " + e);
 
   // Main pools: a list of lists of files.
   if (j.contains("main")) {

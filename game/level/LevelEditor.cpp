@@ -1,5 +1,6 @@
 #include "game/level/LevelEditor.h"
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 

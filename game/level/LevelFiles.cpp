@@ -207,7 +207,12 @@ bool ReadLevelJson(const Json& j, const KindCatalogue& kinds, Level& out, std::v
           d.positions.push_back(v);
         }
       }
-      d.isDefault = e.value("isDefault", false);
+      if (e.contains("isDefault")) {
+        if (!e["isDefault"].is_boolean())
+          r.Fail(field + ".isDefault", "not true or false");
+        else
+          d.isDefault = e["isDefault"].get<bool>();
+      }
       level.movements.push_back(std::move(d));
     }
   }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Archive.h"
 #include "engine/core/Log.h"
+#include "game/level/JsonFields.h"
 
 namespace game {
 
@@ -52,7 +53,8 @@ bool ReadProduct(const Json& j, StoreProduct& p, std::string& why) {
   if (!j.is_object()) return (why = "not an object", false);
   if (!j.contains("id") || !j["id"].is_number_integer()) return (why = "id: missing or not an integer", false);
   p.id = j["id"].get<int>();
-  std::string type = j.value("type", "");
+  std::vector<std::string> errs;
+  std::string type = OptionalField(j, "type", std::string(), errs);
   if (type == "CharacterSkin")
     p.type = ProductType::CharacterSkin;
   else if (type == "EnvironmentSkin")
@@ -60,15 +62,16 @@ bool ReadProduct(const Json& j, StoreProduct& p, std::string& why) {
   else
     return (why = "type: must be \"CharacterSkin\" or \"EnvironmentSkin\"", false);
   if (j.contains("name") && !j["name"].is_string()) return (why = "name: not a text", false);
-  p.name = j.value("name", "");
+  p.name = OptionalField(j, "name", std::string(), errs);
   if (j.contains("price") && (!j["price"].is_number_integer() || j["price"].get<int>() < 0))
     return (why = "price: not a whole number of coins", false);
-  p.price = j.value("price", 0);
+  p.price = OptionalField(j, "price", 0, errs);
   if (j.contains("unlockedByDefault") && !j["unlockedByDefault"].is_boolean())
     return (why = "unlockedByDefault: not true or false", false);
-  p.unlockedByDefault = j.value("unlockedByDefault", false);
-  p.icon = j.value("icon", "");
-  p.environmentTemplate = j.value("environmentTemplate", "");
+  p.unlockedByDefault = OptionalField(j, "unlockedByDefault", false, errs);
+  p.icon = OptionalField(j, "icon", std::string(), errs);
+  p.environmentTemplate = OptionalField(j, "environmentTemplate", std::string(), errs);
+  if (!errs.empty()) return (why = errs.front(), false);
   if (!ReadStrings(j, "carTemplates", p.carTemplates, why)) return false;
   if (!ReadStrings(j, "obstacleTemplates", p.obstacleTemplates, why)) return false;
   if (!ReadStrings(j, "movementTemplates", p.movementTemplates, why)) return false;
@@ -119,8 +122,10 @@ bool SkinCatalogue::Load(const std::string& path, SkinCatalogue& out, std::vecto
   }
   std::string why;
   if (!ReadStrings(j, "initialCarKinds", cat.initialCarKinds, why)) fail(why);
-  cat.defaultCarSkinId = j.value("defaultCarSkinId", cat.defaultCarSkinId);
-  cat.defaultEnvironmentSkinId = j.value("defaultEnvironmentSkinId", cat.defaultEnvironmentSkinId);
+  std::vector<std::string> errs;
+  cat.defaultCarSkinId = OptionalField(j, "defaultCarSkinId", cat.defaultCarSkinId, errs);
+  cat.defaultEnvironmentSkinId = OptionalField(j, "defaultEnvironmentSkinId", cat.defaultEnvironmentSkinId, errs);
+  for (const auto& e : errs) fail(e);
   auto expect = [&](int id, ProductType type, const char* what) {
     const StoreProduct* p = cat.Find(id);
     if (!p || p->type != type) fail(std::string("product ") + std::to_string(id) + " must be " + what);

@@ -159,6 +159,25 @@ TEST(LevelFiles, ALevelSurvivesWritingAndReadingBack) {
   EXPECT_TRUE(ValidateLevelLayout(back, errors)) << errors.front();
 }
 
+TEST(LevelFiles, KindsAndTexturesOfTheWrongTypeAreErrorsNotCrashes) {
+  Folder f("{}");
+  Json j = KindCatalogue::Standard().ToJson();
+  j["movableObjects"][1]["shopIndex"] = "one";
+  j["obstacles"][0]["generatorPR"] = true;
+  j["greenTexture"] = 5;
+  j["main"] = Json::array({Json::array({"good.json"})});
+  f.Write("database.json", j.dump());
+  engine::LogCapture log;
+  LevelDatabase db;
+  LevelLoadReport report;
+  ASSERT_TRUE(LoadLevelDatabase(f.dir.str(), db, report));
+  EXPECT_TRUE(log.Contains("levels/database.json: movableObjects[1].shopIndex: not a whole number"));
+  EXPECT_TRUE(log.Contains("levels/database.json: obstacles[0].generatorPR: not a number"));
+  EXPECT_TRUE(log.Contains("levels/database.json: greenTexture: not a text"));
+  EXPECT_EQ(db.MovableObjectsCount(), 2);
+  EXPECT_TRUE(db.greenTexture.empty());
+}
+
 TEST(LevelFiles, TheDatabaseFileItselfAndItsPaths) {
   testsupport::TempDir dir;
   engine::LogCapture log;

@@ -36,6 +36,7 @@ TEST(SkinCatalogue, BadProductsAreLeftOutAndNamed) {
       {"id": 1, "type": "CharacterSkin", "carTemplates": ["a", "b", "c"]},
       {"id": 1, "type": "CharacterSkin", "carTemplates": ["a"]},
       {"id": 2, "type": "Hat"},
+      {"id": 3, "type": "CharacterSkin", "carTemplates": ["a"], "icon": 7},
       {"id": 10, "type": "EnvironmentSkin", "environmentTemplate": "e"}],
       "defaultCarSkinId": 1, "initialCarKinds": ["Movable3x6", "Movable3x5"]})";
   }
@@ -46,6 +47,7 @@ TEST(SkinCatalogue, BadProductsAreLeftOutAndNamed) {
   EXPECT_EQ(cat.products.size(), 2u);
   EXPECT_TRUE(log.Contains("product 1: id 1 is used twice"));
   EXPECT_TRUE(log.Contains("product 2: type: must be"));
+  EXPECT_TRUE(log.Contains("product 3: icon: not a text"));
   EXPECT_TRUE(log.Contains("product 11 must be the sea environment skin"));
   EXPECT_TRUE(log.Contains("product 20 must be the boat car skin"));
 }
