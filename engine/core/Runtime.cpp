@@ -190,8 +190,17 @@ void Runtime::RemoveHook(int id) {
 void Runtime::RunHooks(FramePhase phase) {
   for (size_t i = 0; i < hooks_.size(); ++i) {
     if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
+    int id = hooks_[i].id;
     auto fn = hooks_[i].fn;  // a hook may add hooks
     fn();
+    // A hook added meanwhile in front of this one (a service made on first use inside a hook)
+    // shifts it: find it again, so that no hook runs twice or is skipped.
+    if (i >= hooks_.size() || hooks_[i].id != id)
+      for (size_t k = 0; k < hooks_.size(); ++k)
+        if (hooks_[k].id == id) {
+          i = k;
+          break;
+        }
   }
 }
 
