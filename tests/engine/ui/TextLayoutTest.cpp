@@ -63,7 +63,9 @@ TEST_F(TextLayoutTest, BreaksLinesWhereTheLanguageAllows) {
   };
   for (const Case& c : cases) {
     auto r = LayoutText(font.get(), c.text, Box(c.width, 1000));
-    if (c.shown) EXPECT_EQ(r.visibleText, c.shown) << c.what;
+    if (c.shown) {
+      EXPECT_EQ(r.visibleText, c.shown) << c.what;
+    }
     EXPECT_GE(r.lineCount, 2) << c.what;
     for (float w : r.lineWidths) EXPECT_LE(w, c.width + 0.01f) << c.what;
   }
