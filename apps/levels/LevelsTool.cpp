@@ -24,7 +24,8 @@ using namespace game;
 
 std::string Usage() {
   return "usage: levels COMMAND [options]\n"
-         "  validate [--content DIR]            check every level, board, skin and tutorial file\n"
+         "  validate [--content DIR]            check every level, board, skin and tutorial file, and solve every "
+         "level\n"
          "  solve LEVEL [--nodes N] [--json]     shortest swipes that clear a level (a file or a level name)\n"
          "  generate --size WxH --cars N [--obstacles N] [--walkers N] [--rings N] [--difficulty 0..1] [--seed N]\n"
          "           [--name NAME] [--pitch DEG] [--fov DEG] [--out FILE]\n"
@@ -153,6 +154,15 @@ int Validate(const Args& a, std::ostream& out, std::ostream& err) {
         problems.push_back("level \"" + l.name + "\": sprite: " + l.sprite + " does not exist");
     }
     for (const auto& [label, l] : db.AllLevels()) {
+      SolveResult r = SolveLevel(*l);
+      if (!r.solved()) {
+        problems.push_back("level \"" + l->name + "\": the lot cannot be cleared" +
+                           (r.error.empty() ? std::string() : " (" + r.error + ")"));
+      } else if (l->maxStepRemain < r.length() + MinimumMoveMargin(r.length())) {
+        problems.push_back("level \"" + l->name + "\": maxStepRemain: " + std::to_string(l->maxStepRemain) +
+                           " leaves less than " + std::to_string(MinimumMoveMargin(r.length())) +
+                           " moves over the shortest solution of " + std::to_string(r.length()));
+      }
       if (label.rfind("main", 0) == 0) continue;
       float e = LotScreenExtent(l->size, l->camarePos, l->camareAngle, 50);
       if (e > 1.0f)

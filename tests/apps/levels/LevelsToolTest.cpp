@@ -57,8 +57,16 @@ TEST(LevelsTool, ValidateNamesTheFileTheLevelAndTheFieldAndCountsTheRest) {
   Json j = Json::parse(Read(file));
   j["movableObjects"][2]["angle"] = 30;
   std::ofstream(file) << j.dump();
+  fs::path tight = c.dir.path / "levels/challenge/05.json";
+  Json t = Json::parse(Read(tight));
+  t["maxStepRemain"] = 14;
+  std::ofstream(tight) << t.dump();
   Result r = Tool({"validate", "--content", c.str()});
   EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("level \"challenge-05\": maxStepRemain: 14 leaves less than 3 moves over the shortest "
+                       "solution of 13"),
+            std::string::npos)
+      << r.err;
   EXPECT_NE(r.err.find("challenge/03.json: level \"challenge-03\": movableObjects[2].angle: 30 is not 0, 90"),
             std::string::npos)
       << r.err;
