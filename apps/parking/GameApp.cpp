@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "apps/parking/DriverLog.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -44,6 +45,8 @@ bool GameApp::Setup() {
   ro.fixedFrameTime = options_.frameTime > 0 ? options_.frameTime : (options_.headless ? 1.0 / 60.0 : 0.0);
   rt_ = std::make_unique<engine::Runtime>(ro);
   rt_->Service<DriverLog>();
+  // Sound through the machine's output in a windowed run; headless runs and screenshots are silent.
+  engine::AudioOutput::Install(*rt_, options_.headless || !options_.screenshot.empty());
   engine::Screen::SetSize(options_.width, options_.height);
   driver_ = std::make_unique<Driver>(*rt_);
 
