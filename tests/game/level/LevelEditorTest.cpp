@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/core/DriverRegistry.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -154,4 +157,21 @@ TEST_F(EditorTest, TheContentServiceLoadsLevelsTutorialsAndSkins) {
   EXPECT_EQ(svc.database.GetMovableObject(0)->Blueprint(), "cars/classic/Car3x5");
   EXPECT_EQ(svc.database.GetObstacle(5)->Blueprint(), "obstacles/TrashBin");
   EXPECT_TRUE(log.Contains("levels: 56 loaded, 0 left out"));
+}
+
+TEST_F(EditorTest, TheDriverVerbDescribesLevelsInWorldPositions) {
+  const engine::DriverVerb* verb = engine::DriverRegistry::Find("levels");
+  ASSERT_NE(verb, nullptr);
+  engine::Json counts = (*verb)(engine::Json::object(), rt());
+  EXPECT_EQ(counts["main"], 4);
+  EXPECT_EQ(counts["leftOut"], 0);
+  engine::Json first = (*verb)(engine::Json{{"type", "main"}, {"index", 0}}, rt());
+  ASSERT_TRUE(first["ok"].get<bool>());
+  bool tutorialCar = false;
+  for (const auto& car : first["level"]["cars"])
+    tutorialCar = tutorialCar || (std::fabs(car["world"][0].get<float>() - 14.5f) < 0.1f &&
+                                  std::fabs(car["world"][2].get<float>() - 12.5f) < 0.1f);
+  EXPECT_TRUE(tutorialCar);
+  EXPECT_FALSE((*verb)(engine::Json{{"type", "block"}}, rt())["ok"].get<bool>());
+  EXPECT_FALSE((*verb)(engine::Json{{"type", "sea"}, {"index", 5}}, rt())["ok"].get<bool>());
 }
