@@ -434,6 +434,38 @@ void AddBadge(Canvas& c) {
   Badge(c, {w * 0.8f, w * 0.24f}, w * 0.13f, Hex("#43d17a"), [&](P at, float r) { PlusMark(c, at, r); });
 }
 
+/// A store tile: a rounded card with a soft sky, holding the product's picture.
+void StoreCard(Canvas& c, Rgba sky, const std::function<void(Canvas&)>& picture) {
+  float w = static_cast<float>(c.width());
+  Sdf card = RoundBox({w / 2, w / 2}, {w * 0.46f, w * 0.46f}, w * 0.14f);
+  c.Fill(Grow(card, 3), kOutline);
+  c.FillGradient(card, Shade(sky, 1.25f), sky, w * 0.05f, w * 0.95f);
+  picture(c);
+}
+
+/// A little scene for an environment skin: ground, a tree and a house, in the skin's colours.
+void EnvironmentTile(Canvas& c, Rgba sky, Rgba ground, Rgba tree, Rgba roof, bool sea) {
+  float w = static_cast<float>(c.width());
+  StoreCard(c, sky, [&](Canvas& cv) {
+    Sdf card = RoundBox({w / 2, w / 2}, {w * 0.46f, w * 0.46f}, w * 0.14f);
+    cv.Fill(Intersect(card, [=](P p) { return w * 0.62f - p.y; }), ground);
+    if (sea) {
+      cv.Fill(Intersect(card, [=](P p) { return w * 0.78f - p.y; }), Hex("#2aa3d8"));
+      BoatSide(cv, {w * 0.5f, w * 0.7f}, w * 0.12f, Hex("#ff5a6e"));
+      return;
+    }
+    Sdf house = Union(Polygon({{w * 0.56f, w * 0.4f}, {w * 0.8f, w * 0.4f}, {w * 0.68f, w * 0.28f}}),
+                      RoundBox({w * 0.68f, w * 0.52f}, {w * 0.1f, w * 0.11f}, 2));
+    cv.Fill(Grow(house, 2.5f), kOutline);
+    cv.Fill(RoundBox({w * 0.68f, w * 0.52f}, {w * 0.1f, w * 0.11f}, 2), Hex("#fff1d6"));
+    cv.Fill(Polygon({{w * 0.56f, w * 0.4f}, {w * 0.8f, w * 0.4f}, {w * 0.68f, w * 0.28f}}), roof);
+    cv.Fill(Grow(Circle({w * 0.32f, w * 0.42f}, w * 0.13f), 2.5f), kOutline);
+    cv.Fill(Circle({w * 0.32f, w * 0.42f}, w * 0.13f), tree);
+    cv.Fill(RoundBox({w * 0.32f, w * 0.6f}, {w * 0.03f, w * 0.07f}, 2), Hex("#9a6a45"));
+    CarSide(cv, {w * 0.5f, w * 0.76f}, w * 0.09f, Hex("#3d9bff"));
+  });
+}
+
 SpriteDef Icon(const std::string& name, std::function<void(Canvas&)> paint, int size = 128) {
   SpriteDef d;
   d.name = name;
@@ -543,6 +575,38 @@ std::vector<SpriteDef> AllSprites() {
   s.push_back(Icon("PropRevive", [](Canvas& c) {
     Sticker(c, Heart({64, 60}, 44), Hex("#ff5a6e"), 4, 20, 110);
     AddBadge(c);
+  }));
+  // Store tiles of the skin products (named by the paths the skin catalogue gives).
+  const std::pair<const char*, const char*> cars[] = {
+      {"car-classic", "#ff5a5f"}, {"car-taxi", "#ffc83d"}, {"car-sport", "#a06bff"}, {"car-truck", "#3d9bff"}};
+  for (auto [name, hex] : cars) {
+    Rgba body = Hex(hex);
+    bool taxi = std::string(name) == "car-taxi";
+    s.push_back(Icon(std::string("store/icons/") + name, [body, taxi](Canvas& c) {
+      StoreCard(c, Hex("#bfe4ff"), [&](Canvas& cv) {
+        float w = static_cast<float>(cv.width());
+        CarSide(cv, {w * 0.5f, w * 0.56f}, w * 0.19f, body);
+        if (taxi) {
+          cv.Fill(Grow(RoundBox({w * 0.47f, w * 0.3f}, {w * 0.1f, w * 0.05f}, 3), 3), kOutline);
+          cv.Fill(RoundBox({w * 0.47f, w * 0.3f}, {w * 0.1f, w * 0.05f}, 3), Hex("#fff3b0"));
+        }
+      });
+    }));
+  }
+  s.push_back(Icon("store/icons/boat", [](Canvas& c) {
+    StoreCard(c, Hex("#bfe4ff"), [](Canvas& cv) {
+      float w = static_cast<float>(cv.width());
+      BoatSide(cv, {w * 0.48f, w * 0.56f}, w * 0.18f, Hex("#ff5a6e"));
+    });
+  }));
+  s.push_back(Icon("store/icons/env-parking", [](Canvas& c) {
+    EnvironmentTile(c, Hex("#a8dbff"), Hex("#6cc760"), Hex("#4cbf5d"), Hex("#ff7b6b"), false);
+  }));
+  s.push_back(Icon("store/icons/env-sea", [](Canvas& c) {
+    EnvironmentTile(c, Hex("#a8dbff"), Hex("#e8c57e"), Hex("#3fbf5f"), Hex("#3fa7d6"), true);
+  }));
+  s.push_back(Icon("store/icons/env-snow", [](Canvas& c) {
+    EnvironmentTile(c, Hex("#c9d8f2"), Hex("#f1f6fb"), Hex("#2f9e57"), Hex("#ffffff"), false);
   }));
   return s;
 }

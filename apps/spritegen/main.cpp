@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
   for (const spritegen::SpriteDef& s : spritegen::AllSprites()) {
     spritegen::Canvas c(s.width, s.height);
     s.paint(c);
-    std::string file = s.name + ".png";
+    std::string file = s.name + ".png";  // a name may hold folders ("store/icons/boat")
+    std::filesystem::create_directories((out / file).parent_path(), ec);
     if (!c.WritePng((out / file).string())) {
       std::fprintf(stderr, "spritegen: cannot write %s\n", (out / file).string().c_str());
       return 1;

@@ -36,13 +36,17 @@ TEST(Spritegen, CommittedSpritesAreUpToDate) {
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::filesystem::path committed = testsupport::GameContent() + "/sprites";
   std::set<std::string> painted;
-  for (const auto& e : std::filesystem::directory_iterator(out.path)) {
-    std::string name = e.path().filename().string();
+  for (const auto& e : std::filesystem::recursive_directory_iterator(out.path)) {
+    if (!e.is_regular_file()) continue;
+    std::string name = std::filesystem::relative(e.path(), out.path).generic_string();
     painted.insert(name);
     EXPECT_EQ(ReadAll(e.path()), ReadAll(committed / name)) << name << " differs: run `ninja sprites` and commit";
   }
-  for (const auto& e : std::filesystem::directory_iterator(committed))
-    EXPECT_TRUE(painted.count(e.path().filename().string())) << e.path().filename() << " is no longer painted";
+  for (const auto& e : std::filesystem::recursive_directory_iterator(committed)) {
+    if (!e.is_regular_file()) continue;
+    std::string name = std::filesystem::relative(e.path(), committed).generic_string();
+    EXPECT_TRUE(painted.count(name)) << name << " is no longer painted";
+  }
 }
 
 TEST(Spritegen, ManifestNamesEveryImageWithItsSize) {
