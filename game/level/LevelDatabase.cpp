@@ -269,16 +269,9 @@ LevelDatabaseService::LevelDatabaseService(engine::Runtime& rt) {
   std::vector<std::string> errors;
   if (std::filesystem::exists(content + "/levels/tutorials.json"))
     LoadTutorialDatabase(content + "/levels/tutorials.json", database, tutorials, errors);
-  if (std::filesystem::exists(content + "/store/skins.json") &&
-      SkinCatalogue::Load(content + "/store/skins.json", skins, &errors))
-    LevelContext::catalogue = &skins;
   report.errors.insert(report.errors.end(), errors.begin(), errors.end());
   engine::Debug::Log("levels: " + std::to_string(report.levelsLoaded) + " loaded, " +
                      std::to_string(report.levelsLeftOut) + " left out");
-}
-
-LevelDatabaseService::~LevelDatabaseService() {
-  if (LevelContext::catalogue == &skins) LevelContext::catalogue = nullptr;
 }
 
 }  // namespace game

@@ -11,7 +11,6 @@
 #include "game/level/KindCatalogue.h"
 #include "game/level/Level.h"
 #include "game/level/LevelType.h"
-#include "game/level/SkinCatalogue.h"
 #include "game/level/TutorialDatabase.h"
 
 namespace game {
@@ -91,16 +90,14 @@ struct LevelLoadReport {
 bool LoadLevelDatabase(const std::string& dir, LevelDatabase& out, LevelLoadReport& report);
 
 /// The game's level content as a service of the Runtime, loaded the first time it is asked for:
-/// the level database from <contentDir>/levels, the step tutorials from levels/tutorials.json and
-/// the skin catalogue from store/skins.json (which the kinds' Blueprint lookups then use). Load
-/// errors go to the log.
+/// the level database from <contentDir>/levels and the step tutorials from levels/tutorials.json.
+/// Load errors go to the log. (The skin catalogue belongs to the skin store, which installs it
+/// for the kinds' Blueprint lookups.)
 class LevelDatabaseService : public engine::RuntimeService {
  public:
   explicit LevelDatabaseService(engine::Runtime& rt);
-  ~LevelDatabaseService() override;
   LevelDatabase database;
   TutorialDatabase tutorials;
-  SkinCatalogue skins;
   LevelLoadReport report;
   bool loaded = false;
 };

@@ -147,15 +147,12 @@ TEST_F(EditorTest, TheDrawFillsSlotsByWeight) {
   EXPECT_EQ(rt().Find("Generator2"), nullptr);
 }
 
-TEST_F(EditorTest, TheContentServiceLoadsLevelsTutorialsAndSkins) {
+TEST_F(EditorTest, TheContentServiceLoadsLevelsAndTutorials) {
   auto& svc = rt().Service<LevelDatabaseService>();
   EXPECT_TRUE(svc.loaded);
   EXPECT_TRUE(svc.report.ok());
   EXPECT_EQ(svc.database.LevelsCount(), 4);
   EXPECT_EQ(svc.tutorials.tutorials.size(), 1u);
-  EXPECT_EQ(LevelContext::catalogue, &svc.skins);
-  EXPECT_EQ(svc.database.GetMovableObject(0)->Blueprint(), "cars/classic/Car3x5");
-  EXPECT_EQ(svc.database.GetObstacle(5)->Blueprint(), "obstacles/TrashBin");
   EXPECT_TRUE(log.Contains("levels: 56 loaded, 0 left out"));
 }
 
