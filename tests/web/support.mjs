@@ -127,3 +127,37 @@ export async function pixelStats(page, png, probes = []) {
     return { width: c.width, height: c.height, distinct: colours.size, probes: pts.map(([x, y]) => at(x, y)) };
   }, { b64: png.toString('base64'), probes });
 }
+
+/// Mean colour of each block of a cols x rows grid over a PNG (decoded by the browser), row by
+/// row from the top: a coarse picture of the layout.
+export async function blockMeans(page, png, cols, rows) {
+  return page.evaluate(async ({ b64, cols: nx, rows: ny }) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const data = g.getImageData(0, 0, c.width, c.height).data;
+    const out = [];
+    for (let by = 0; by < ny; by++) {
+      for (let bx = 0; bx < nx; bx++) {
+        const sum = [0, 0, 0];
+        let n = 0;
+        for (let y = Math.floor(by * c.height / ny); y < Math.floor((by + 1) * c.height / ny); y++) {
+          for (let x = Math.floor(bx * c.width / nx); x < Math.floor((bx + 1) * c.width / nx); x++) {
+            const i = (y * c.width + x) * 4;
+            sum[0] += data[i];
+            sum[1] += data[i + 1];
+            sum[2] += data[i + 2];
+            n++;
+          }
+        }
+        out.push(sum.map((s) => s / n));
+      }
+    }
+    return out;
+  }, { b64: png.toString('base64'), cols, rows });
+}

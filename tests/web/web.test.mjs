@@ -5,10 +5,12 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
+import { spawnSync } from 'node:child_process';
+import os from 'node:os';
 import { after, before, test } from 'node:test';
 
 import {
-  drive, frames, launchBrowser, openGame, phoneContext, pixelStats, repoRoot, serve, siteDir, touchSwipe,
+  blockMeans, drive, frames, launchBrowser, openGame, phoneContext, pixelStats, repoRoot, serve, siteDir, touchSwipe,
   waitUntilStarted,
 } from './support.mjs';
 
@@ -112,17 +114,45 @@ test('touches land on the screen points they were put on', { timeout: 300000 }, 
   await context.close();
 });
 
-test('the canvas shows what the game draws', { timeout: 300000 }, async () => {
+// The desktop program, when one is built, draws the same scene for the layout comparison.
+function desktopProgram() {
+  const candidates = [process.env.PARKING_DESKTOP_PROGRAM, 'build/test/parking', 'build/play/parking'];
+  return candidates.filter(Boolean).map((p) => path.resolve(repoRoot, p)).find((p) => fs.existsSync(p));
+}
+
+test('the canvas shows the scene laid out as on the desktop', { timeout: 300000 }, async () => {
+  const seed = 'seed=7&utc=2026-12-23T08:00:00Z';
   const context = await phoneContext(browser);
-  const page = await openGame(context, server.url);
-  await frames(page, 10);
+  const page = await openGame(context, server.url + '?' + seed);
+  await frames(page, 30);
   const png = await page.screenshot();
-  fs.mkdirSync(path.join(repoRoot, 'build/web/test-output'), { recursive: true });
-  fs.writeFileSync(path.join(repoRoot, 'build/web/test-output/page.png'), png);
+  const out = path.join(repoRoot, 'build/web/test-output');
+  fs.mkdirSync(out, { recursive: true });
+  fs.writeFileSync(path.join(out, 'browser.png'), png);
   const stats = await pixelStats(page, png, [[225, 500], [5, 5], [444, 994]]);
   assert.deepEqual([stats.width, stats.height], [450, 1000]);
-  // Not the page's own dark background: the canvas is drawn over the whole window.
-  for (const [r, g, b] of stats.probes) assert.notDeepEqual([r, g, b], [0x1b, 0x23, 0x30]);
+  // Not the page's own dark background: the canvas is drawn over the whole window, with a scene.
+  for (const probe of stats.probes) assert.notDeepEqual(probe, [0x1b, 0x23, 0x30]);
+  assert.ok(stats.distinct > 20, `only ${stats.distinct} colours`);
+
+  const program = desktopProgram();
+  if (program) {
+    const desktopPng = path.join(out, 'desktop.png');
+    const run = spawnSync(program, ['--screenshot', desktopPng, '--frames', '30', '--size', '450x1000', '--seed', '7',
+      '--utc', '2026-12-23T08:00:00Z', '--data-dir', fs.mkdtempSync(path.join(os.tmpdir(), 'parking-web-'))],
+    { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen' }, encoding: 'utf8', timeout: 120000 });
+    assert.equal(run.status, 0, run.stderr);
+    // Coarse blocks of both pictures: the same layout differs by little more than anti-aliasing
+    // and what moved in the frames between them; another picture differs by tens of levels.
+    const [a, b] = [await blockMeans(page, fs.readFileSync(desktopPng), 9, 20), await blockMeans(page, png, 9, 20)];
+    const diffs = a.map((p, i) => (Math.abs(p[0] - b[i][0]) + Math.abs(p[1] - b[i][1]) + Math.abs(p[2] - b[i][2])) / 3)
+      .sort((x, y) => x - y);
+    const mean = diffs.reduce((s, v) => s + v, 0) / diffs.length;
+    const p90 = diffs[Math.floor(diffs.length * 0.9)];
+    assert.ok(mean < 6 && p90 < 12, `browser and desktop differ: mean ${mean.toFixed(1)}, 90th percentile ${p90.toFixed(1)}`);
+  } else {
+    console.log('# no desktop program built: layout comparison left out');
+  }
   await context.close();
 });
 
