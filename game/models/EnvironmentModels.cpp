@@ -70,7 +70,7 @@ engine::Mesh BuildSnowGround() {
 engine::Mesh BuildWater() {
   MeshBuilder b;
   const float half = 350;
-  b.Decal(-half, -half, half, half, 0, Fixed(Hex("#2aa3d8")), {-half / 8, -half / 8}, {half / 8, half / 8});
+  b.Decal(-half, -half, half, half, 0, Fixed(Hex("#2596cc")), {-half / 8, -half / 8}, {half / 8, half / 8});
   return b.Build();
 }
 

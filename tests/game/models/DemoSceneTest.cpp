@@ -52,6 +52,19 @@ TEST_F(DemoScene, ShowsEveryCarAndObstacleKind) {
   EXPECT_TRUE(chinese);
 }
 
+// The sea variant: boats on the water under the sea's light rig.
+TEST_F(DemoScene, SeaVariantShowsBoatsUnderTheSeaLights) {
+  ASSERT_TRUE(rt().LoadSceneNow("DemoSea"));
+  for (const auto& line : log.lines) EXPECT_LT(line.level, engine::LogLevel::Warning) << line.text;
+  auto n = MeshCounts();
+  for (const char* mesh : {"Boat3x5", "Boat3x6", "Boat3x9", "Water"}) EXPECT_GE(n[mesh], 1) << mesh;
+  EXPECT_EQ(n["Car3x5"], 0);
+  GameObject* rig = GameObject::Find("lightFrame");
+  ASSERT_TRUE(rig && rig->transform()->childCount() == 2);
+  EXPECT_FALSE(rig->transform()->GetChild(0)->gameObject()->activeSelf());
+  EXPECT_TRUE(rig->transform()->GetChild(1)->gameObject()->activeSelf());
+}
+
 TEST_F(DemoScene, TheWalkerStrollsFacingItsWay) {
   ASSERT_TRUE(rt().LoadSceneNow("Demo"));
   GameObject* walker = GameObject::Find("Walker");
