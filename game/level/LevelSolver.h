@@ -39,7 +39,7 @@ struct Swipe {
 
 struct SolveOptions {
   /// Nodes the exact search may expand before it gives up on proving optimality.
-  size_t maxNodes = 50000;
+  size_t maxNodes = 20000;
   /// When the exits-first answer is longer than one swipe per car, search every swipe for a
   /// shorter one (false: take the exits-first answer as it is).
   bool proveShortest = true;
