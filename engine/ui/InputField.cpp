@@ -59,7 +59,14 @@ void InputField::OnDeselect() {
   for (auto f : endEdit_) f(text_);
 }
 
-void InputField::Start() { Show(); }
+void InputField::Start() {
+  // Unset references default to the children named "Text" and "Placeholder".
+  if (!placeholder)
+    if (Transform* t = transform()->Find("Placeholder")) placeholder = t->gameObject()->GetComponent<Graphic>();
+  if (!textComponent)
+    if (Transform* t = transform()->Find("Text")) textComponent = t->gameObject()->GetComponent<Text>();
+  Show();
+}
 
 void InputField::Show() {
   if (textComponent) textComponent->SetText(text_);

@@ -23,7 +23,8 @@ class InputField : public Component, public IPointerClickHandler, public ITextIn
   bool interactable = true;
   /// Most characters (code points) kept; 0 = no limit.
   int characterLimit = 0;
-  /// The widget that shows the text, and the one shown while the text is empty.
+  /// The widget that shows the text, and the one shown while the text is empty (unset: the
+  /// children named "Text" and "Placeholder").
   Ref<Text> textComponent;
   Ref<Graphic> placeholder;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/DriverRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/EventSystem.h"
 
@@ -88,6 +89,19 @@ REGISTER_DRIVER_VERB("drag", "{from: [x, y], to: [x, y], frames}: press, move in
                        es.PointerUp(to);
                        rt.Step(1);
                        return DriverOk({{"hit", hit}, {"frame", rt.frameCount}});
+                     });
+
+REGISTER_DRIVER_VERB("type", "{text, backspaces}: erases, then types into the selected input field; one frame",
+                     [](const Json& c, Runtime& rt) {
+                       auto& es = rt.Service<EventSystem>();
+                       int erase = c.value("backspaces", 0);
+                       if (erase < 0 || erase > 10000) return DriverError("type: backspaces must be 0-10000");
+                       if (c.contains("text") && !c["text"].is_string()) return DriverError("type: text is a string");
+                       for (int i = 0; i < erase; ++i) es.Backspace();
+                       if (c.contains("text")) es.TypeText(c["text"].get<std::string>());
+                       GameObject* sel = es.selected();
+                       rt.Step(1);
+                       return DriverOk({{"selected", sel ? Json(sel->transform()->Path()) : Json(nullptr)}});
                      });
 
 }  // namespace

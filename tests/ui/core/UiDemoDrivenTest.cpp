@@ -52,6 +52,20 @@ TEST_F(UiDemoDriven, ClickingAButtonByNameChangesTheCounterText) {
   EXPECT_FALSE(missing["ok"]);
 }
 
+TEST_F(UiDemoDriven, AFieldTakesTypedTextAfterATapOnIt) {
+  ASSERT_TRUE(game.Send({{"cmd", "step"}, {"frames", 2}})["ok"]);
+  EXPECT_EQ(Widget("DemoPanel", "Name_N")["inputText"], "");
+  EXPECT_EQ(Widget("Name_N", "Placeholder")["shown"], true);
+  ASSERT_TRUE(game.Send({{"cmd", "click"}, {"widget", {{"panel", "DemoPanel"}, {"name", "Name_N"}}}})["ok"]);
+  Json typed = game.Send({{"cmd", "type"}, {"text", "金币123456789"}});
+  ASSERT_TRUE(typed["ok"]) << typed;
+  EXPECT_EQ(typed["selected"], "UI/Canvas/DemoPanel/Content/Name_N");
+  game.Send({{"cmd", "type"}, {"backspaces", 1}});
+  EXPECT_EQ(Widget("DemoPanel", "Name_N")["inputText"], "金币12345");  // eight at most, one erased
+  EXPECT_EQ(Widget("Name_N", "Text")["text"], "金币12345");
+  EXPECT_EQ(Widget("Name_N", "Placeholder")["shown"], false);
+}
+
 TEST_F(UiDemoDriven, TheToastButtonShowsAToastThatGoesAway) {
   ASSERT_TRUE(game.Send({{"cmd", "step"}, {"frames", 2}})["ok"]);
   ASSERT_TRUE(game.Send({{"cmd", "click"}, {"widget", {{"panel", "DemoPanel"}, {"name", "Toast_N"}}}})["ok"]);
