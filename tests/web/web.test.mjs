@@ -110,6 +110,16 @@ test('touches land on the screen points they were put on', { timeout: 300000 }, 
   near(p.pressPosition, toScreen([200, 600]), 'swipe start');
   near(p.position, toScreen([210, 300]), 'swipe end');
   assert.ok(p.position[1] > p.pressPosition[1]);
+
+  // A smaller window (the phone's bars, a rotation): the screen follows, and so do touches.
+  await page.setViewportSize({ width: 360, height: 700 });
+  await frames(page, 3);
+  p = await drive(page, { cmd: 'pointer' });
+  assert.deepEqual(p.screen, [360 * scale, 700 * scale]);
+  await page.touchscreen.tap(50, 60);
+  await frames(page, 3);
+  p = await drive(page, { cmd: 'pointer' });
+  near(p.pressPosition, [50 * scale, (700 - 60) * scale], 'tap after the resize');
   assert.deepEqual(page.problems, []);
   await context.close();
 });
