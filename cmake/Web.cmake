@@ -16,6 +16,11 @@ endif()
 
 # The shared warning set is written for g++; clang names some of them differently.
 target_compile_options(parking_options INTERFACE -Wno-unknown-warning-option)
+# C++ exceptions are caught as on the desktop (the driver turns a verb's exception into an error
+# answer, JSON reads report type errors): without this a throw escapes to JavaScript and leaves the
+# program in an unknown state.
+target_compile_options(parking_options INTERFACE -fexceptions)
+target_link_options(parking_options INTERFACE -fexceptions)
 
 # find_package, find_library and pkg-config look in the sysroot (and Emscripten's own) only.
 list(APPEND CMAKE_FIND_ROOT_PATH "${PARKING_WEB_SYSROOT}")

@@ -63,8 +63,11 @@ test('the page starts the game and answers the same driver commands as --drive',
   assert.equal(t1.ok, true);
   assert.ok(t1.frame >= t0.frame + 3, `frame ${t1.frame} after ${t0.frame}`);
 
-  // Bad lines get an error answer and the game goes on.
-  for (const bad of ['not json', '{"cmd":"noSuchVerb"}', '{"frames":3}', '']) {
+  // Bad lines get an error answer and the game goes on; so do fields of the wrong type, which
+  // the driver reads with exceptions (a throw must be caught in the browser as on the desktop).
+  const bads = ['not json', '{"cmd":"noSuchVerb"}', '{"frames":3}', '', '{"cmd":"step","frames":"x"}',
+    '{"cmd":"find","name":{"a":1}}', '{"cmd":"waitFor","timeout":"soon"}'];
+  for (const bad of bads) {
     const answer = await drive(page, bad);
     assert.equal(answer.ok, false, `answer to ${JSON.stringify(bad)}`);
     assert.ok(answer.error);
