@@ -38,6 +38,13 @@ std::string ArchiveContext::RefText(const GameObject* go) const {
   return "#" + std::to_string(go->GetInstanceID());
 }
 
+void ArchiveContext::ReportUnresolved(const std::string& where, const std::string& ref, bool objectFound) {
+  Log::Write(LogLevel::Error,
+             source + ": " + where + ": " +
+                 (objectFound ? "the object \"" + ref + "\" lacks the component" : "no such object \"" + ref + "\""));
+  ++errors;
+}
+
 void ArchiveContext::RunFixups() {
   auto f = std::move(fixups);
   fixups.clear();
@@ -122,10 +129,7 @@ bool Archive::ReadValue(const Json& j, GameObject*& v, const char* name) {
   std::string where = where_ + "." + name;
   ctx_->fixups.push_back([ctx, ref, slot, where] {
     *slot = ctx->Resolve(ref);
-    if (!*slot) {
-      Log::Write(LogLevel::Error, ctx->source + ": " + where + ": no such object \"" + ref + "\"");
-      ++ctx->errors;
-    }
+    if (!*slot) ctx->ReportUnresolved(where, ref, false);
   });
   return true;
 }

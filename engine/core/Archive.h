@@ -30,6 +30,8 @@ struct ArchiveContext {
   /// The reference text of an object relative to the root (or "#id" outside the tree).
   std::string RefText(const GameObject* go) const;
   void RunFixups();
+  /// Error line for a reference that found no object (or an object without the component).
+  void ReportUnresolved(const std::string& where, const std::string& ref, bool objectFound);
 };
 
 /// Reads or writes named fields of one JSON object.
@@ -149,13 +151,15 @@ class Archive {
     if (!j.is_string() || !ctx_) return false;
     std::string ref = j.get<std::string>();
     ArchiveContext* ctx = ctx_;
-    ctx_->fixups.push_back([ctx, ref, slot] {
+    std::string where = where_ + "." + name;
+    ctx_->fixups.push_back([ctx, ref, slot, where] {
       GameObject* go = ctx->Resolve(ref);
       if constexpr (std::is_same_v<T, GameObject>) {
         *slot = go;
       } else {
         *slot = go ? go->GetComponent<T>() : nullptr;
       }
+      if (!*slot) ctx->ReportUnresolved(where, ref, go != nullptr);
     });
     (void)raw;
     return true;

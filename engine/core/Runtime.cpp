@@ -519,10 +519,12 @@ GameObject* Runtime::BuildNode(const Json& nodeIn, Transform* parent, ArchiveCon
     return nullptr;
   }
   Json node = nodeIn;
-  // A node may stand for a template, with its own values laid over the template's.
+  // A node may stand for a template, with its own values laid over the template's. References
+  // inside it are paths from the template's own root, so it is built with a context of its own.
   if (node.contains("template") && node["template"].is_string()) {
     Json base;
     std::string tn = node["template"].get<std::string>();
+    std::string source = ctx.source + " > templates/" + tn;
     if (!ReadTemplate(tn, base)) {
       Log::Write(LogLevel::Error, ctx.source + ": " + path + ": template not found: " + tn);
       ++ctx.errors;
@@ -534,7 +536,22 @@ GameObject* Runtime::BuildNode(const Json& nodeIn, Transform* parent, ArchiveCon
       for (auto& comp : base["components"])
         if (comp.is_object() && comp.contains("type") && node["overrides"].contains(comp["type"].get<std::string>()))
           comp.merge_patch(node["overrides"][comp["type"].get<std::string>()]);
-    node = std::move(base);
+    // A template made of templates is fine; one that names itself is not.
+    static int depth = 0;
+    if (depth >= 16) {
+      Log::Write(LogLevel::Error, source + ": templates nest too deep (does one name itself?)");
+      ++ctx.errors;
+      return nullptr;
+    }
+    ArchiveContext sub;
+    sub.source = source;
+    ++depth;
+    GameObject* built = BuildNode(base, parent, sub, path);
+    --depth;
+    sub.RunFixups();
+    ctx.errors += sub.errors;
+    if (built && !ctx.root) ctx.root = built;
+    return built;
   }
   std::string name = node.value("name", std::string("GameObject"));
   std::string here = path.empty() ? name : path + "/" + name;

@@ -143,6 +143,26 @@ TEST_F(Lifecycle, CopyOfAnObjectKeepsFieldsAndPointsItsReferencesIntoTheCopy) {
   EXPECT_FALSE(b->transform()->Find("Hidden")->gameObject()->activeSelf());
 }
 
+TEST_F(Lifecycle, ReferencesInsideAPlacedTemplateStartFromTheTemplatesRoot) {
+  // Two copies of the same template under one parent: each points into its own copy.
+  Json scene = Json::parse(R"({"name": "Holder", "children": [
+      {"template": "Probe", "name": "P1"},
+      {"template": "Probe", "name": "P2", "transform": {"position": [5, 0, 0]}}]})");
+  GameObject* holder = rt().InstantiateJson(scene, nullptr, "test");
+  ASSERT_NE(holder, nullptr);
+  for (const char* n : {"P1", "P2"}) {
+    SCOPED_TRACE(n);
+    GameObject* p = holder->transform()->Find(n)->gameObject();
+    EXPECT_EQ(p->GetComponent<LifecycleProbe>()->target, p->transform()->Find("Body")->gameObject());
+    EXPECT_EQ(p->transform()->Find("Body")->gameObject()->GetComponent<LifecycleProbe>()->target, p);
+  }
+  EXPECT_FALSE(log.Contains("no such object"));
+  // A reference that finds nothing is an error line naming the field, not a silent null.
+  rt().InstantiateJson(Json::parse(R"({"name": "Lost", "components": [{"type": "LifecycleProbe", "target": "Nope"}]})"),
+                       nullptr, "lost.json");
+  EXPECT_TRUE(log.Contains("lost.json: Lost:LifecycleProbe.target: no such object \"Nope\"", LogLevel::Error));
+}
+
 TEST_F(Lifecycle, BrokenFilesAreReportedAndTheGameGoesOn) {
   EXPECT_EQ(rt().Instantiate("NoSuchTemplate"), nullptr);
   EXPECT_TRUE(log.Contains("template not found: NoSuchTemplate", LogLevel::Error));
