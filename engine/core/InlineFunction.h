@@ -90,8 +90,7 @@ class InlineFunction<R(A...), Capacity> {
   /// Whether a callable of type F is kept inline.
   template <class F>
   static constexpr bool FitsInline() {
-    return sizeof(F) <= Capacity && alignof(F) <= alignof(std::max_align_t) &&
-           std::is_nothrow_move_constructible_v<F>;
+    return sizeof(F) <= Capacity && alignof(F) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<F>;
   }
 
  private:
