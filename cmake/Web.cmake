@@ -107,8 +107,16 @@ function(parking_web_app target)
     "--exclude-file=*.md")
   # Pack again when a packed file changes (the globs are read again at every configure).
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${content_files})
-  # The page: copied next to the program at every build.
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_directory "${PARKING_WEB_PAGE_DIR}" "$<TARGET_FILE_DIR:${target}>"
-    COMMENT "Copying the web page")
+  # The page's own files, copied next to the program whenever one changes.
+  file(GLOB page_files CONFIGURE_DEPENDS "${PARKING_WEB_PAGE_DIR}/*")
+  set(copies "")
+  foreach(f ${page_files})
+    get_filename_component(n "${f}" NAME)
+    add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/site/${n}"
+      COMMAND ${CMAKE_COMMAND} -E copy "${f}" "${CMAKE_BINARY_DIR}/site/${n}"
+      DEPENDS "${f}" COMMENT "Copying the web page's ${n}")
+    list(APPEND copies "${CMAKE_BINARY_DIR}/site/${n}")
+  endforeach()
+  add_custom_target(${target}_page DEPENDS ${copies})
+  add_dependencies(${target} ${target}_page)
 endfunction()

@@ -33,6 +33,48 @@
     if (label) text.textContent = label;
   }
 
+  // The bar follows both downloads, the program (parking.wasm) and the packed content
+  // (parking.data), by their bytes.
+  var loads = { wasm: [0, 0], data: [0, 0] };
+  function showLoads() {
+    var done = loads.wasm[0] + loads.data[0], total = loads.wasm[1] + loads.data[1];
+    if (total > 0) progress(0.05 + 0.9 * done / total, '加载中…');
+  }
+
+  // Fetches the program with progress, then hands it to Emscripten.
+  function instantiateWasm(imports, receive) {
+    fetch('parking.wasm').then(function (response) {
+      if (!response.ok) throw new Error('parking.wasm: ' + response.status);
+      var total = parseInt(response.headers.get('Content-Length') || '0', 10);
+      if (!response.body || !total) return response.arrayBuffer();
+      loads.wasm = [0, total];
+      var reader = response.body.getReader(), chunks = [], got = 0;
+      function pump() {
+        return reader.read().then(function (step) {
+          if (step.done) {
+            var bytes = new Uint8Array(got), at = 0;
+            chunks.forEach(function (c) { bytes.set(c, at); at += c.length; });
+            return bytes.buffer;
+          }
+          chunks.push(step.value);
+          got += step.value.length;
+          loads.wasm[0] = got;
+          showLoads();
+          return pump();
+        });
+      }
+      return pump();
+    }).then(function (bytes) {
+      return WebAssembly.instantiate(bytes, imports);
+    }).then(function (result) {
+      receive(result.instance, result.module);
+    }).catch(function (err) {
+      console.error('parking: ' + err);
+      fail('加载失败，请检查网络后刷新。');
+    });
+    return {};
+  }
+
   function fail(message) {
     loading.classList.remove('hidden');
     loading.classList.add('failed');
@@ -78,9 +120,14 @@
     // Emscripten reports the packed content's download as "Downloading data... (n/total)".
     setStatus: function (status) {
       var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(status || '');
-      if (m) progress(0.1 + 0.85 * (parseFloat(m[1]) / parseFloat(m[2])), '加载中…');
-      else if (/Running/.test(status || '')) progress(1, '启动中…');
+      if (m) {
+        loads.data = [parseFloat(m[1]), parseFloat(m[2])];
+        showLoads();
+      } else if (/Running/.test(status || '')) {
+        progress(1, '启动中…');
+      }
     },
+    instantiateWasm: instantiateWasm,
     // Called by the program once the world is made and its first frame is drawn (or it failed).
     parkingStarted: function (ok, frameMs) {
       var page = window.parkingPage;
