@@ -55,6 +55,9 @@ test('the page starts the game and answers the same driver commands as --drive',
   const scene = await drive(page, { cmd: 'scene' });
   assert.equal(scene.ok, true);
   if (startSceneExists) assert.equal(scene.scene, startScene);
+  // Content, font, shaders and sound all found in the packed files: no error line at start.
+  const errors = await drive(page, { cmd: 'logs', level: 'error' });
+  assert.deepEqual(errors.lines, []);
 
   // The world runs on the browser's frames between commands, and commands run frames too.
   const t0 = await drive(page, { cmd: 'time' });
