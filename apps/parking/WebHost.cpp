@@ -47,7 +47,7 @@ EM_JS(void, web_mount_storage, (const char* folder), {
 });
 
 // Writes the data folder back to IndexedDB. A write that comes while one is running is queued, so
-// the last change always reaches the storage. Module.parkingStorageIdle() tells when all is written.
+// the last change always reaches the storage. The page's parkingStorageBusy() reads these flags.
 EM_JS(void, web_sync_storage, (), {
   if (Module.parkingSyncing) {
     Module.parkingSyncAgain = true;
