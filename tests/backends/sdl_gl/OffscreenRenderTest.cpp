@@ -16,6 +16,7 @@
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Font.h"
@@ -247,4 +248,65 @@ TEST_F(OffscreenRenderTest, ScreenshotVerbWritesAPngEvenFromAHeadlessRun) {
   answer = game.Send({{"cmd", "screenshot"}});
   EXPECT_FALSE(answer.value("ok", true));
   EXPECT_EQ(game.Close(), 0);
+}
+
+TEST_F(OffscreenRenderTest, RadialFillKeepsTheSweptPartAndCanvasGroupAlphaFadesIt) {
+  car->SetActive(false);  // only the ground behind the image
+  GameObject* canvas = Build({{"name", "Canvas"},
+                              {"transform", {{"type", "RectTransform"}}},
+                              {"components", {{{"type", "Canvas"}, {"renderMode", "ScreenSpace"}}}},
+                              {"children",
+                               {{{"name", "Timer"},
+                                 {"transform", {{"type", "RectTransform"}, {"sizeDelta", {400, 400}}}},
+                                 {"components",
+                                  {{{"type", "Image"},
+                                    {"color", "#FF0000FF"},
+                                    {"imageType", "Filled"},
+                                    {"fillMethod", "Radial360"},
+                                    {"fillOrigin", 2},
+                                    {"fillClockwise", true},
+                                    {"fillAmount", 0.25}}}}}}}});
+  Draw();
+  // A quarter turn clockwise from the top: only the top-right quarter is red.
+  auto red = [](Rgb c) { return c.r > 200 && c.g < 60 && c.b < 60; };
+  EXPECT_TRUE(red(Pixel(225 + 60, 500 + 60)));
+  EXPECT_FALSE(red(Pixel(225 - 60, 500 + 60)));
+  EXPECT_FALSE(red(Pixel(225 + 60, 500 - 60)));
+  EXPECT_FALSE(red(Pixel(225 - 60, 500 - 60)));
+
+  Json group = {{"type", "CanvasGroup"}, {"alpha", 0.5}};
+  Json node = rt().SerializeTree(canvas);
+  node["components"].push_back(group);
+  rt().DestroyImmediate(canvas);
+  Build(node);
+  Draw();
+  Rgb half = Pixel(225 + 60, 500 + 60);
+  EXPECT_GT(half.r, 100);
+  EXPECT_LT(half.r, 230);
+  EXPECT_GT(half.g, 40);  // what lies behind shows through
+}
+
+TEST_F(OffscreenRenderTest, PlayingParticlesBrightenWhereTheyAre) {
+  GameObject* fx = Build({{"name", "Sparks"},
+                          {"transform", {{"position", {-1.5, 1.5, -2}}}},
+                          {"components",
+                           {{{"type", "ParticleSystem"},
+                             {"burst", 150},
+                             {"rateOverTime", 0},
+                             {"startSpeed", {0, 0.2}},
+                             {"startSize", {0.6, 0.6}},
+                             {"endSize", 1},
+                             {"radius", 0.3},
+                             {"startLifetime", {5, 5}},
+                             {"startColor", "#FFFFFFFF"},
+                             {"endColor", "#FFFFFFFF"},
+                             {"additive", true}}}}});
+  Draw();
+  int before = At({-1.5f, 1.5f, -2}).luma();
+  fx->GetComponent<ParticleSystem>()->Play();
+  Draw();
+  EXPECT_GT(At({-1.5f, 1.5f, -2}).luma(), before + 40);
+  fx->GetComponent<ParticleSystem>()->Stop(true, true);
+  Draw();
+  EXPECT_NEAR(At({-1.5f, 1.5f, -2}).luma(), before, 3);
 }
