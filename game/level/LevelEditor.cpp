@@ -22,8 +22,6 @@ REGISTER_COMPONENT(GeneratorManager);
 using engine::Debug;
 
 std::function<void(engine::GameObject*, const Level&)> LevelEditor::EnvironmentTransition;
-GeneratorManager* GeneratorManager::instance = nullptr;
-
 namespace {
 
 const KindCatalogue& Catalogue() { return engine::Runtime::Current().Service<LevelDatabaseService>().database.kinds; }
@@ -158,16 +156,8 @@ std::shared_ptr<Level> LevelEditor::SaveLevel() {
 void GeneratorManager::Serialize(engine::Archive& ar) { ar("movableObjects", movableObjects)("obstacles", obstacles); }
 
 void GeneratorManager::Awake() {
-  if (instance && instance != this) {
-    engine::Runtime::Current().Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  ResolveKinds();
-}
-
-void GeneratorManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  Singleton::Awake();
+  if (instance == this) ResolveKinds();
 }
 
 void GeneratorManager::ResolveKinds() {

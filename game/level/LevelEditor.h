@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "game/level/Level.h"
+#include "ui/core/Singleton.h"
 
 namespace game {
 
@@ -67,13 +68,11 @@ class LevelEditor : public engine::Component {
 };
 
 /// The weighted draw of element kinds for generating levels.
-class GeneratorManager : public engine::Component {
+class GeneratorManager : public ui::Singleton<GeneratorManager> {
  public:
   const char* TypeName() const override { return "GeneratorManager"; }
   void Serialize(engine::Archive& ar) override;
   void Awake() override;
-  void OnDestroy() override;
-  static GeneratorManager* Instance() { return instance; }
 
   /// Car kinds and obstacle kinds by name (empty: the whole catalogue).
   std::vector<std::string> movableObjects;
@@ -91,7 +90,6 @@ class GeneratorManager : public engine::Component {
   std::vector<const Obstacle*> obstacleKinds;
 
  private:
-  static GeneratorManager* instance;
   void ResolveKinds();
 };
 
