@@ -8,6 +8,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DateTime.h"
+#include "engine/core/Input.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
@@ -113,6 +114,7 @@ void Runtime::Frame(double realDelta) {
   }
 
   RunStarts();
+  Input::BeginFrame();
   RunHooks(FramePhase::Input);
   RunStarts();
   {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -151,12 +152,15 @@ void EventSystem::Process() {
     try {
       switch (ev.kind) {
         case Kind::Down:
+          Input::NotePointerDown(ev.position, ev.pointerId);
           HandleDown(State(ev.pointerId), ev.position);
           break;
         case Kind::Move:
+          if (ev.pointerId == 0) Input::NotePointerMove(ev.position);
           HandleMove(State(ev.pointerId), ev.position);
           break;
         case Kind::Up:
+          Input::NotePointerUp(ev.position, ev.pointerId);
           HandleUp(State(ev.pointerId), ev.position);
           break;
         case Kind::Text:

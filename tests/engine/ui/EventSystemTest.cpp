@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
@@ -191,3 +192,36 @@ TEST_F(EventSystemTest, AnInputFieldTakesTypedTextAfterATap) {
 }
 
 }  // namespace
+
+namespace {
+// Reads the mouse-style state in Update, as a per-frame mouse driver does.
+class MouseWatcher : public engine::Component {
+ public:
+  std::vector<std::string> frames;
+  void Update() override {
+    using engine::Input;
+    std::string f;
+    if (Input::GetMouseButtonDown(0)) f += "down ";
+    if (Input::GetMouseButton(0)) f += "held ";
+    if (Input::GetMouseButtonUp(0)) f += "up ";
+    f += std::to_string(static_cast<int>(Input::mousePosition.x));
+    frames.push_back(f);
+  }
+};
+}  // namespace
+
+TEST_F(EventSystemTest, PointerEventsAlsoDriveTheMouseStateOfTheirFrame) {
+  auto* w = rt().CreateGameObject("Watcher")->AddComponent<MouseWatcher>();
+  auto& es = EventSystem::Get();
+  es.PointerDown({100, 200});
+  rt().Step(1);
+  es.PointerMove({150, 200});
+  rt().Step(1);
+  es.PointerUp({160, 200});
+  rt().Step(1);
+  es.PointerDown({10, 20});  // a tap within one frame is both down and up
+  es.PointerUp({10, 20});
+  rt().Step(1);
+  EXPECT_EQ(w->frames, (std::vector<std::string>{"down held 100", "held 150", "up 160", "down up 10"}));
+  EXPECT_FALSE(engine::Input::GetMouseButton(7));
+}
