@@ -211,25 +211,7 @@ void GlRenderer::RegisterSpriteSizes() {
   std::error_code ec;
   std::filesystem::path dir = std::filesystem::path(contentDir_) / "sprites";
   if (!std::filesystem::is_directory(dir, ec)) return;
-  std::ifstream manifest(dir / "sprites.json");
-  if (manifest) {
-    engine::Json j = engine::Json::parse(manifest, nullptr, false);
-    if (j.is_object() && j.contains("sprites") && j["sprites"].is_array()) {
-      for (const engine::Json& e : j["sprites"]) {
-        if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) continue;
-        engine::ui::SpriteInfo info;
-        auto num = [](const engine::Json& a, size_t i) {
-          return a.is_array() && a.size() > i && a[i].is_number() ? a[i].get<float>() : 0.0f;
-        };
-        if (e.contains("size")) info.size = {num(e["size"], 0), num(e["size"], 1)};
-        if (e.contains("border"))
-          info.border = {num(e["border"], 0), num(e["border"], 1), num(e["border"], 2), num(e["border"], 3)};
-        if (info.size.x > 0 && info.size.y > 0) engine::ui::SpriteCatalog::Set(e["name"].get<std::string>(), info);
-      }
-    } else {
-      engine::Log::Write(LogLevel::Warning, "renderer: " + (dir / "sprites.json").string() + " is not a sprite list");
-    }
-  }
+  engine::ui::SpriteCatalog::LoadManifest((dir / "sprites.json").string());
   for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     if (!it->is_regular_file() || it->path().extension() != ".png") continue;

@@ -1,8 +1,9 @@
 #pragma once
 // Sprites by name: the size of each sprite's image and its nine-slice border, so that images can
-// take their native size and stretch their borders without knowing about textures. Whoever loads
-// the images (the renderer, the asset tool) registers them; a sprite nobody registered has the
-// size 100 x 100 and no border.
+// take their native size and stretch their borders without knowing about textures. The manifest
+// content/sprites/sprites.json (written with the sprites) is read on first use, headless too;
+// the renderer adds the sizes of images the manifest does not list. A sprite nobody registered
+// has the size 100 x 100 and no border.
 
 #include <string>
 
@@ -26,6 +27,8 @@ struct SpriteCatalog {
   static bool Has(const std::string& name);
   /// The sprite's info, or the default when unknown.
   static SpriteInfo Get(const std::string& name);
+  /// Registers every sprite of a manifest ({"sprites": [{name, size, border}]}); answers how many.
+  static int LoadManifest(const std::string& path);
   /// Forgets every sprite (tests).
   static void Clear();
 };
