@@ -10,9 +10,10 @@ bool Input::down_[Input::kButtons];
 bool Input::up_[Input::kButtons];
 
 namespace {
-bool Valid(int button) { return button >= 0 && button < 3; }
 StaticReset reset([] { Input::Reset(); });
 }  // namespace
+
+bool Input::Valid(int b) { return b >= 0 && b < kButtons; }
 
 bool Input::GetMouseButton(int b) { return Valid(b) && held_[b]; }
 bool Input::GetMouseButtonDown(int b) { return Valid(b) && down_[b]; }

@@ -31,6 +31,7 @@ class Input {
 
  private:
   static constexpr int kButtons = 3;
+  static bool Valid(int button);
   static bool held_[kButtons], down_[kButtons], up_[kButtons];
 };
 

@@ -98,14 +98,18 @@ void PreferenceStore::Load() {
   Write();
 }
 
-std::string PreferenceStore::Serialize() const {
+Json PreferenceStore::ToJson() const {
   Json values = Json::object();
   for (const auto& [key, v] : values_) {
     if (const int* i = std::get_if<int>(&v)) values[key] = {{"int", *i}};
     if (const float* f = std::get_if<float>(&v)) values[key] = {{"float", *f}};
     if (const std::string* s = std::get_if<std::string>(&v)) values[key] = {{"string", *s}};
   }
-  Json j = {{"format", kFormat}, {"values", values}};
+  return values;
+}
+
+std::string PreferenceStore::Serialize() const {
+  Json j = {{"format", kFormat}, {"values", ToJson()}};
   return j.dump(1) + "\n";
 }
 
@@ -169,7 +173,5 @@ void PreferenceStore::DeleteAll() {
 void PreferenceStore::Save() {
   if (!saved_) Write();
 }
-
-Json PreferenceStore::ToJson() const { return Json::parse(Serialize())["values"]; }
 
 }  // namespace engine
