@@ -1,15 +1,20 @@
 // Cost of one physics step of a busy board: 80 frozen car boxes driven by their transforms among
-// 40 obstacle boxes, with 150 coins falling, bouncing and falling again; reported as the share
-// of the 20 ms step the simulation is meant to fit in.
+// 40 obstacle boxes, with 150 coins falling, bouncing and falling again: the share of a 16.7 ms
+// frame that one step takes (a frame runs one step at most at 60 frames a second), and the heap
+// allocations of a warm step, Bullet's own included.
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
+#include "bench/BenchReport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -21,6 +26,18 @@
 using namespace engine;
 
 namespace {
+
+// Bullet allocates through its own functions, not operator new.
+void* BulletAlloc(size_t n, int alignment) {
+  benchalloc::Noted();
+  size_t a = static_cast<size_t>(alignment < 16 ? 16 : alignment);
+  return std::aligned_alloc(a, (n + a - 1) / a * a);
+}
+void BulletFree(void* p) { std::free(p); }
+const bool kCountBullet = [] {
+  btAlignedAllocSetCustomAligned(&BulletAlloc, &BulletFree);
+  return true;
+}();
 
 constexpr float kStep = 0.02f;
 
@@ -128,29 +145,41 @@ struct Board {
 };
 
 void BM_PhysicsStep_80Cars40Obstacles150Coins(benchmark::State& state) {
+  (void)kCountBullet;
   Board b;
-  for (int i = 0; i < 100; ++i) {  // warm: every coin in the air or bouncing, pairs cached
+  // Warm: every coin has fallen and bounced a few times, so every list of the world and of
+  // Bullet has seen its largest size.
+  for (int i = 0; i < 500; ++i) {
     b.Prepare();
     b.world->Step(kStep);
   }
-  using Clock = std::chrono::steady_clock;
-  Clock::duration spent{};
+  // The thread's processor time: on a busy machine other programs' turns do not count.
+  auto now = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  double spent = 0;
   int64_t steps = 0, eventsBefore = b.events;
+  long long allocations = 0;
+  benchalloc::AllocationWatch watch;
   for (auto _ : state) {
     b.Prepare();
-    auto t0 = Clock::now();
+    double t0 = now();
+    watch.Begin();
     b.world->Step(kStep);
-    spent += Clock::now() - t0;
+    allocations += watch.End();
+    spent += now() - t0;
     ++steps;
   }
-  double perStep = std::chrono::duration<double>(spent).count() / static_cast<double>(steps ? steps : 1);
-  state.counters["step_ms"] = perStep * 1000.0;
-  state.counters["of_20ms_step"] = perStep / kStep;
-  state.counters["events_per_step"] = static_cast<double>(b.events - eventsBefore) / static_cast<double>(steps);
+  double n = static_cast<double>(steps ? steps : 1);
+  benchreport::SetFrameShare(state, spent / n);
+  state.counters["allocs_per_step"] = static_cast<double>(allocations) / n;
+  state.counters["events_per_step"] = static_cast<double>(b.events - eventsBefore) / n;
   state.counters["touching_pairs"] = b.world->stats().touchingPairs;
 }
-BENCHMARK(BM_PhysicsStep_80Cars40Obstacles150Coins)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep_80Cars40Obstacles150Coins);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PARKING_BENCH_MAIN();

@@ -1,64 +1,20 @@
 // Frame cost of the timer and tween services under load: 10 000 active timers, 1 000 running
-// tweens, and both together; and the heap allocations of a warm frame, counted by replacing the
-// global allocation functions. "frame_share" is the frame cost divided by a 16.7 ms frame (the
-// benchmark prints it with SI prefixes: 5.2m = 0.0052, about half a percent of the frame).
+// tweens, and both together, as shares of a 16.7 ms frame; and the heap allocations of a warm
+// frame (bench/AllocationCounter.h).
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
+#include "bench/BenchReport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenService.h"
 #include "game/flow/TimerManager.h"
-
-namespace {
-long long g_allocations = 0;
-// With BENCH_TRAP_ALLOC=1 in the environment, the first allocation of a warm frame stops the
-// program, so that a debugger shows who made it.
-bool g_trap = false;
-}  // namespace
-
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (g_trap) __builtin_trap();
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  ++g_allocations;
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  ++g_allocations;
-  return std::malloc(n ? n : 1);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-  ++g_allocations;
-  std::size_t al = static_cast<std::size_t>(a);
-  if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-  throw std::bad_alloc();
-}
-// The replaced operators pair malloc with free; GCC 12 cannot see through the replacement.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -143,19 +99,16 @@ void AddTweens(World& w, int count) {
 
 void RunFrames(benchmark::State& state, World& w) {
   for (int i = 0; i < 240; ++i) w.rt.Frame(kFrame);  // warm: every pool and list at its size
-  long long before = g_allocations;
+  long long allocations = 0;
   int64_t frames = 0;
-  bool trap = std::getenv("BENCH_TRAP_ALLOC") != nullptr;
+  benchalloc::AllocationWatch watch;
   for (auto _ : state) {
-    g_trap = trap;
+    watch.Begin();
     w.rt.Frame(kFrame);
-    g_trap = false;
+    allocations += watch.End();
     ++frames;
   }
-  long long allocations = g_allocations - before;
-  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0;
-  state.counters["frame_share"] = benchmark::Counter(static_cast<double>(frames) * (1000.0 / 60.0) / 1000.0,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
 }
 
 void BM_Timers10k(benchmark::State& state) {
@@ -163,14 +116,14 @@ void BM_Timers10k(benchmark::State& state) {
   AddTimers(w, 10000);
   RunFrames(state, w);
 }
-BENCHMARK(BM_Timers10k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Timers10k);
 
 void BM_Tweens1k(benchmark::State& state) {
   World w;
   AddTweens(w, 1000);
   RunFrames(state, w);
 }
-BENCHMARK(BM_Tweens1k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tweens1k);
 
 void BM_Timers10kAndTweens1k(benchmark::State& state) {
   World w;
@@ -178,14 +131,14 @@ void BM_Timers10kAndTweens1k(benchmark::State& state) {
   AddTweens(w, 1000);
   RunFrames(state, w);
 }
-BENCHMARK(BM_Timers10kAndTweens1k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Timers10kAndTweens1k);
 
 void BM_EmptyFrame(benchmark::State& state) {
   World w;
   RunFrames(state, w);
 }
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyFrame);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PARKING_BENCH_MAIN();

@@ -1,9 +1,10 @@
 // Cost of the user interface per frame on the demo panel scene ("UiDemo", game content): laying
 // out the canvases and building the draw list the renderer reads, and routing a tap through the
-// event system. "frame_share" is the cost divided by a 16.7 ms frame.
+// event system; each as a share of a 16.7 ms frame.
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchReport.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
@@ -33,8 +34,6 @@ void BM_UiDrawList(benchmark::State& state) {
     benchmark::DoNotOptimize(list.canvases.data());
   }
   state.counters["quads"] = static_cast<double>(list.QuadCount());
-  state.counters["frame_share"] = benchmark::Counter(static_cast<double>(state.iterations()) * (1.0 / 60.0),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UiDrawList);
 
@@ -46,11 +45,9 @@ void BM_UiTapRouting(benchmark::State& state) {
     es.PointerUp({225, 500});
     es.Process();
   }
-  state.counters["frame_share"] = benchmark::Counter(static_cast<double>(state.iterations()) * (1.0 / 60.0),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UiTapRouting);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PARKING_BENCH_MAIN();

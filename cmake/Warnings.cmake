@@ -13,10 +13,25 @@ endif()
 target_compile_definitions(parking_options INTERFACE PARKING_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content"
   PARKING_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
-# parking_module(NAME DIR DEPS...): one static library from every .cpp under DIR.
+# parking_own_sources(OUT): every .cpp under the current folder that belongs to it, that is, not
+# below a subfolder with a CMakeLists.txt of its own (such a subfolder is a module or a test folder
+# of its own, e.g. game/level/tools inside game/level).
+function(parking_own_sources out)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  foreach(l ${lists})
+    get_filename_component(sub "${l}" DIRECTORY)
+    list(FILTER srcs EXCLUDE REGEX "^${sub}/")
+  endforeach()
+  set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
+# parking_module(NAME DEPS...): one static library from every .cpp under the current folder but
+# its module subfolders; then each subfolder with a CMakeLists.txt adds its own module. DEPS are
+# the modules and libraries whose headers the module includes (tests/layout checks that).
 function(parking_module name)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  parking_own_sources(srcs)
   if(NOT srcs)
     # A module whose first sources are not written yet still configures (as an empty library).
     set(srcs "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")
@@ -27,12 +42,14 @@ function(parking_module name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC parking_options ${M_DEPS})
+  parking_add_module_folders()
 endfunction()
 
-# parking_test(NAME DIR LIBS...): one GoogleTest binary from every .cpp under the current folder.
+# parking_tests(NAME LIBS...): one GoogleTest binary from every .cpp under the current folder.
 function(parking_tests name)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  # A test subfolder with its own CMakeLists.txt is its own binary (tests/CMakeLists.txt adds it).
+  parking_own_sources(srcs)
   if(NOT srcs)
     # A test folder whose first tests are not written yet adds no binary (and does not fail).
     return()
@@ -64,3 +81,30 @@ function(parking_add_module_folders)
     endif()
   endforeach()
 endfunction()
+
+# parking_test_programs: every program defined under tests/ (and, through their dependencies,
+# the programs and tools they run). The sanitizer pass builds only this target: no benchmarks,
+# no tools that no test runs. Collected at the end of the configure step, when all exist.
+function(parking_collect_test_programs)
+  set(found "")
+  set(dirs "${CMAKE_SOURCE_DIR}/tests")
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(t ${targets})
+      get_target_property(kind ${t} TYPE)
+      if(kind STREQUAL "EXECUTABLE")
+        list(APPEND found ${t})
+      endif()
+    endforeach()
+    get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+  endwhile()
+  add_custom_target(parking_test_programs)
+  if(found)
+    add_dependencies(parking_test_programs ${found})
+  endif()
+endfunction()
+if(PARKING_TESTS AND NOT EMSCRIPTEN)
+  cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL parking_collect_test_programs)
+endif()

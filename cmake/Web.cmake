@@ -15,7 +15,9 @@ if(NOT EXISTS "${PARKING_WEB_SYSROOT}/lib/libSDL2.a")
 endif()
 
 # The shared warning set is written for g++; clang names some of them differently.
-target_compile_options(parking_options INTERFACE -Wno-unknown-warning-option)
+# clang 14 warns that libc++ 13's <experimental/coroutine> (the only one it has, see
+# engine/core/Coroutine.h) will go in LLVM 15: nothing to change until the tool chain moves.
+target_compile_options(parking_options INTERFACE -Wno-unknown-warning-option -Wno-deprecated-experimental-coroutine)
 # C++ exceptions are caught as on the desktop (the driver turns a verb's exception into an error
 # answer, JSON reads report type errors): without this a throw escapes to JavaScript and leaves the
 # program in an unknown state.
@@ -66,9 +68,10 @@ set(PARKING_WEB_PAGE_DIR "${CMAKE_SOURCE_DIR}/web/page")
 set(PARKING_WEB_SOUNDS "" CACHE PATH "Folder of the synthesised sound clips to pack (from a desktop build)")
 set(PARKING_WEB_SOUNDS_OGG "" CACHE PATH "The same clips with the long ones as OGG (packed when OGG decodes)")
 
-# parking_web_app(TARGET): links TARGET as the web page's program in build/web/site: parking.js,
-# parking.wasm and parking.data, which holds the content (at /content), the subset font (at
-# /fonts/GameFont.otf) and the sound clips (at /content/sounds).
+# parking_web_app(TARGET): links TARGET as the web page's program in build/web/site: parking.js
+# (with web/storage.js, which keeps the data folder in IndexedDB), parking.wasm and parking.data,
+# which holds the content (at /content), the subset font (at /fonts/GameFont.otf) and the sound
+# clips (at /content/sounds).
 function(parking_web_app target)
   # The page's folder holds only what is served.
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/site")
@@ -100,13 +103,13 @@ function(parking_web_app target)
     -sEXIT_RUNTIME=0
     -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-    -lidbfs.js
+    "--pre-js=${CMAKE_SOURCE_DIR}/web/storage.js"
     -lGL
     -lopenal
     ${packed}
     "--exclude-file=*.md")
   # Pack again when a packed file changes (the globs are read again at every configure).
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${content_files})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${content_files} "${CMAKE_SOURCE_DIR}/web/storage.js")
   # The page's own files, copied next to the program whenever one changes.
   file(GLOB page_files CONFIGURE_DEPENDS "${PARKING_WEB_PAGE_DIR}/*")
   set(copies "")

@@ -111,7 +111,8 @@ fi
 if ! built bullet; then
   echo "Building Bullet for WebAssembly (Debian source)..."
   src=$(fetch_source bullet)
-  cmake_build "$src" "$cache/build-bullet" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
+  # Bullet 2 only (the game's physics): none of Bullet 3's OpenCL and GPU libraries.
+  cmake_build "$src" "$cache/build-bullet" -DBUILD_BULLET3=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
     -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
     -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON -DUSE_DOUBLE_PRECISION=OFF -DBULLET2_MULTITHREADING=OFF
   stamp bullet

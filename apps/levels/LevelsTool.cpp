@@ -8,14 +8,15 @@
 
 #include "apps/levels/ContentRecipe.h"
 #include "engine/core/Log.h"
-#include "game/level/CameraFraming.h"
 #include "game/level/LevelDatabase.h"
 #include "game/level/LevelFiles.h"
-#include "game/level/LevelGenerator.h"
-#include "game/level/LevelSolver.h"
 #include "game/level/SkinCatalogue.h"
-#include "game/level/Thumbnail.h"
 #include "game/level/TutorialDatabase.h"
+#include "game/level/tools/CameraFraming.h"
+#include "game/level/tools/LevelGenerator.h"
+#include "game/level/tools/LevelSolver.h"
+#include "game/level/tools/LevelStats.h"
+#include "game/level/tools/Thumbnail.h"
 
 namespace levels {
 
@@ -27,9 +28,12 @@ std::string Usage() {
          "  validate [--content DIR]            check every level, board, skin and tutorial file, and solve every "
          "level\n"
          "  solve LEVEL [--nodes N] [--json]     shortest swipes that clear a level (a file or a level name)\n"
-         "  generate --size WxH --cars N [--obstacles N] [--walkers N] [--rings N] [--difficulty 0..1] [--seed N]\n"
-         "           [--name NAME] [--pitch DEG] [--fov DEG] [--out FILE]\n"
-         "                                       a new level with a guaranteed solution (JSON on stdout or FILE)\n"
+         "  stats LEVEL [--tries N] [--json]     what makes a level hard: solution, moves aside, rounds, free cars,\n"
+         "                                       bounces, and two simulated players' win rates\n"
+         "  generate --size WxH --cars N [--obstacles N] [--walkers N] [--rings N] [--rounds N] [--difficulty 0..1]\n"
+         "           [--seed N] [--name NAME] [--pitch DEG] [--fov DEG] [--out FILE]\n"
+         "                                       a new level, solved (JSON on stdout or FILE); exit 1 when\n"
+         "                                       something asked for did not fit (the level is still written)\n"
          "  thumb LEVEL --out FILE.png [--scale PX]  top-down picture of a level\n"
          "  make-content [--content DIR]        regenerate the shipped levels, boards, thumbnails and tutorials\n"
          "common: --content DIR (default: the source tree's content folder)\n";
@@ -158,6 +162,10 @@ int Validate(const Args& a, std::ostream& out, std::ostream& err) {
       if (!r.solved()) {
         problems.push_back("level \"" + l->name + "\": the lot cannot be cleared" +
                            (r.error.empty() ? std::string() : " (" + r.error + ")"));
+      } else if (!r.optimal) {
+        problems.push_back("level \"" + l->name + "\": the shortest solution is not proved (" +
+                           std::to_string(r.length()) + " swipes found, at least " + std::to_string(r.lowerBound) +
+                           " needed), so its move margin is unknown");
       } else if (l->maxStepRemain < r.length() + MinimumMoveMargin(r.length())) {
         problems.push_back("level \"" + l->name + "\": maxStepRemain: " + std::to_string(l->maxStepRemain) +
                            " leaves less than " + std::to_string(MinimumMoveMargin(r.length())) +
@@ -223,6 +231,7 @@ int SolveCmd(const Args& a, std::ostream& out, std::ostream& err) {
                 {"cars", board.cars.size()},
                 {"length", r.length()},
                 {"optimal", r.optimal},
+                {"lowerBound", r.lowerBound},
                 {"rounds", r.rounds},
                 {"maxStepRemain", f.level.maxStepRemain},
                 {"nodes", r.nodes},
@@ -232,8 +241,11 @@ int SolveCmd(const Args& a, std::ostream& out, std::ostream& err) {
         << "\n";
   } else {
     out << f.level.name << ": " << status << ", " << board.cars.size() << " cars, " << r.length() << " swipes"
-        << (r.solved() ? (r.optimal ? " (shortest)" : " (not proved shortest)") : "") << ", " << r.rounds
-        << " rounds, move limit " << f.level.maxStepRemain << ", " << r.nodes << " nodes, " << ms << " ms\n";
+        << (r.solved() ? (r.optimal ? std::string(" (shortest)")
+                                    : " (not proved shortest; at least " + std::to_string(r.lowerBound) + ")")
+                       : std::string())
+        << ", " << r.rounds << " rounds, move limit " << f.level.maxStepRemain << ", " << r.nodes << " nodes, " << ms
+        << " ms\n";
     int i = 1;
     for (const auto& m : r.moves)
       out << "  " << i++ << ". car " << m.car << " " << m.ScreenDirection(board) << (m.exits ? " (leaves)" : "")
@@ -263,8 +275,8 @@ int Generate(const Args& a, std::ostream& out, std::ostream& err) {
     return 2;
   }
   o.cars = int(v);
-  for (auto [key, field] :
-       {std::pair{"--obstacles", &o.obstacles}, std::pair{"--walkers", &o.walkers}, std::pair{"--rings", &o.rings}}) {
+  for (auto [key, field] : {std::pair{"--obstacles", &o.obstacles}, std::pair{"--walkers", &o.walkers},
+                            std::pair{"--rings", &o.rings}, std::pair{"--rounds", &o.rounds}}) {
     if (!a.opts.count(key)) continue;
     if (!ToInt(a.opts.at(key), v) || v < 0 || v > 400) {
       err << "levels generate: " << key << " must be 0 to 400\n";
@@ -302,7 +314,7 @@ int Generate(const Args& a, std::ostream& out, std::ostream& err) {
   r.level.name = a.opts.count("--name") ? a.opts.at("--name") : "generated";
   r.level.camareAngle = {pitch, 0, 0};
   r.level.camarePos = FrameLot(r.level.size, pitch, fov);
-  if (r.placedCars < o.cars) err << "levels generate: only " << r.placedCars << " of " << o.cars << " cars fit\n";
+  for (const auto& why : r.shortfalls) err << "levels generate: " << why << "\n";
   Json j = WriteLevelJson(r.level);
   if (a.opts.count("--out")) {
     std::string why;
@@ -314,6 +326,51 @@ int Generate(const Args& a, std::ostream& out, std::ostream& err) {
         << r.solution.rounds << " rounds, move limit " << r.level.maxStepRemain << "\n";
   } else {
     out << j.dump(1) << "\n";
+  }
+  return r.shortfalls.empty() ? 0 : 1;
+}
+
+int StatsCmd(const Args& a, std::ostream& out, std::ostream& err) {
+  if (a.positional.empty()) {
+    err << "levels stats: name a level file or level\n";
+    return 2;
+  }
+  long tries = 200;
+  if (a.opts.count("--tries") && (!ToInt(a.opts.at("--tries"), tries) || tries < 1 || tries > 100000)) {
+    err << "levels stats: --tries must be 1 to 100000\n";
+    return 2;
+  }
+  Found f;
+  FindLevel(ContentDir(a), a.positional[0], f, err);
+  if (!f.ok) return 1;
+  LevelStats st = MeasureLevel(f.level, int(tries));
+  if (!st.solved) {
+    err << "levels stats: " << f.level.name << ": " << st.error << "\n";
+    return 1;
+  }
+  if (a.opts.count("--json")) {
+    out << Json{{"level", st.name},
+                {"cars", st.cars},
+                {"minimumSwipes", st.minimumSwipes},
+                {"proved", st.proved},
+                {"lowerBound", st.lowerBound},
+                {"movesAside", st.movesAside},
+                {"rounds", st.rounds},
+                {"freeAtStart", st.freeAtStart},
+                {"bounceOnlySwipes", st.bounceOnlySwipes},
+                {"moveLimit", st.moveLimit},
+                {"tries", st.tries},
+                {"randomWinRate", st.randomWinRate},
+                {"clearExitWinRate", st.clearExitWinRate}}
+               .dump()
+        << "\n";
+  } else {
+    out << st.name << ": " << st.cars << " cars, " << st.minimumSwipes << " swipes"
+        << (st.proved ? " (shortest)" : " (not proved shortest)") << ", " << st.movesAside << " moves aside, "
+        << st.rounds << " rounds, " << st.freeAtStart << " free at the start, " << st.bounceOnlySwipes
+        << " swipes only bounce, move limit " << st.moveLimit << "\n"
+        << "  wins in " << st.tries << " tries: random player " << std::lround(st.randomWinRate * 100)
+        << " %, clear-exit player " << std::lround(st.clearExitWinRate * 100) << " %\n";
   }
   return 0;
 }
@@ -355,6 +412,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   const std::string& cmd = args[0];
   if (cmd == "validate") return Validate(a, out, err);
   if (cmd == "solve") return SolveCmd(a, out, err);
+  if (cmd == "stats") return StatsCmd(a, out, err);
   if (cmd == "generate") return Generate(a, out, err);
   if (cmd == "thumb") return Thumb(a, out, err);
   if (cmd == "make-content") return MakeContent(ContentDir(a), out, err);

@@ -1,10 +1,15 @@
-// The driver verbs of the engine core: frames, objects, fields, messages, logs, scenes.
+// The driver verbs of the engine core: frames, the clock's speed, objects, fields, messages,
+// logs, scenes, and a tap on an object as the main camera sees it.
+
+#include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DriverRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 
 #include "apps/parking/Driver.h"
 #include "apps/parking/DriverLog.h"
@@ -12,12 +17,21 @@
 namespace parking {
 namespace {
 
-using engine::DriverError;
+using engine::DriverArg;
+using engine::DriverArgs;
+using engine::DriverArgSpec;
 using engine::DriverOk;
 using engine::Json;
+using engine::kDriverMaxFrames;
 using engine::Runtime;
 
-Json Clock(Runtime& rt) { return Json{{"frame", rt.frameCount}, {"time", rt.time}, {"unscaledTime", rt.unscaledTime}}; }
+// The largest clock speed `timeScale` accepts; beyond it a physics step per frame runs away.
+constexpr double kMaxTimeScale = 100;
+
+Json Clock(Runtime& rt) {
+  return Json{
+      {"frame", rt.frameCount}, {"time", rt.time}, {"unscaledTime", rt.unscaledTime}, {"timeScale", rt.timeScale}};
+}
 
 engine::Component* FindComponent(engine::GameObject* go, const std::string& type) {
   if (type == "Transform" || type.empty()) return go->transform();
@@ -26,28 +40,59 @@ engine::Component* FindComponent(engine::GameObject* go, const std::string& type
   return nullptr;
 }
 
-REGISTER_DRIVER_VERB("step", "{frames}: runs that many frames (default 1)", [](const Json& c, Runtime& rt) {
-  int n = c.value("frames", 1);
-  if (n < 0 || n > 1000000) return DriverError("step: frames must be 0-1000000");
-  rt.Step(n);
-  return DriverOk(Clock(rt));
-});
+// A component's serialised fields as `get` shows them, with its enabled switch.
+Json FieldsOf(engine::GameObject* go, engine::Component* comp) {
+  Json fields = Json::object();
+  engine::ArchiveContext ctx;
+  ctx.root = go;
+  engine::Archive ar(fields, false, &ctx);
+  comp->Serialize(ar);
+  fields["enabled"] = comp->enabled();
+  return fields;
+}
 
-REGISTER_DRIVER_VERB("advance", "{seconds}: runs frames until that much time has passed",
-                     [](const Json& c, Runtime& rt) {
-                       double s = c.value("seconds", 0.0);
-                       if (!(s >= 0) || s > 86400) return DriverError("advance: seconds must be 0-86400");
+std::string Quoted(const std::string& s) { return Json(s).dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+REGISTER_DRIVER_VERB("step", "{frames}: runs that many frames (default 1)",
+                     DriverArgSpec(DriverArg::Int("frames", 0, kDriverMaxFrames).Default(1)),
+                     [](const DriverArgs& a, Runtime& rt) {
+                       rt.Step(a.Int("frames"));
+                       return DriverOk(Clock(rt));
+                     });
+
+REGISTER_DRIVER_VERB("advance", "{seconds}: runs frames until that much time (unscaled) has passed",
+                     DriverArgSpec(DriverArg::Number("seconds", 0).Required()), [](const DriverArgs& a, Runtime& rt) {
+                       double s = a.Number("seconds");
+                       double frameSeconds = DriverFrameSeconds(rt);
+                       double frames = frameSeconds > 0 ? std::ceil(s / frameSeconds - 1e-9) : HUGE_VAL;
+                       if (!(frames <= kDriverMaxFrames))
+                         return a.Fail((s == std::floor(s) && s < 1e15 ? std::to_string(static_cast<long long>(s))
+                                                                       : Json(s).dump()) +
+                                       " s would run " +
+                                       (std::isfinite(frames) ? std::to_string(static_cast<long long>(frames))
+                                                              : std::string("endless")) +
+                                       " frames; one command runs at most " + std::to_string(kDriverMaxFrames) +
+                                       " (send several)");
                        rt.Advance(s);
                        return DriverOk(Clock(rt));
                      });
 
-REGISTER_DRIVER_VERB("time", "the game clock: frame, time, unscaledTime",
-                     [](const Json&, Runtime& rt) { return DriverOk(Clock(rt)); });
+REGISTER_DRIVER_VERB("time", "the game clock: frame, time, unscaledTime, timeScale", DriverArgSpec(),
+                     [](const DriverArgs&, Runtime& rt) { return DriverOk(Clock(rt)); });
 
-REGISTER_DRIVER_VERB("find", "{name | path}: the objects of that name (active or not), or at that path",
-                     [](const Json& c, Runtime& rt) {
-                       std::string key = c.contains("path") ? c.value("path", "") : c.value("name", "");
-                       if (key.empty()) return DriverError("find: give a name or a path");
+REGISTER_DRIVER_VERB("timeScale", "{value?}: sets how fast game time runs against real time (0 stops it); the clock",
+                     DriverArgSpec(DriverArg::Number("value", 0, kMaxTimeScale)), [](const DriverArgs& a, Runtime& rt) {
+                       if (a.Has("value")) rt.timeScale = a.Float("value");
+                       return DriverOk(Clock(rt));
+                     });
+
+REGISTER_DRIVER_VERB("find",
+                     "{name | path}: the objects of that name (active or not), or at that path; world pose, "
+                     "screen point",
+                     DriverArgSpec(DriverArg::Text("name"), DriverArg::Text("path")),
+                     [](const DriverArgs& a, Runtime& rt) {
+                       if (a.Has("name") == a.Has("path")) return a.Fail("give a name or a path (one of them)");
+                       std::string key = a.Has("path") ? a.Text("path") : a.Text("name");
                        Json list = Json::array();
                        if (key.find('/') != std::string::npos) {
                          if (engine::GameObject* g = LookupObject(rt, key)) list.push_back(DescribeObject(g));
@@ -59,92 +104,129 @@ REGISTER_DRIVER_VERB("find", "{name | path}: the objects of that name (active or
                      });
 
 REGISTER_DRIVER_VERB("get", "{object, component, field}: a serialised field (or all fields) of a component",
-                     [](const Json& c, Runtime& rt) {
-                       std::string name = c.value("object", "");
+                     DriverArgSpec(DriverArg::Text("object").Required(),
+                                   DriverArg::Text("component").Default("Transform"), DriverArg::Text("field")),
+                     [](const DriverArgs& a, Runtime& rt) {
+                       std::string name = a.Text("object");
                        engine::GameObject* go = LookupObject(rt, name);
-                       if (!go) return DriverError("get: no object \"" + name + "\"");
-                       std::string type = c.value("component", "Transform");
+                       if (!go) return a.Fail("no object " + Quoted(name));
+                       std::string type = a.Text("component");
                        engine::Component* comp = FindComponent(go, type);
-                       if (!comp) return DriverError("get: \"" + name + "\" has no component " + type);
-                       Json fields = Json::object();
-                       engine::ArchiveContext ctx;
-                       ctx.root = go;
-                       engine::Archive ar(fields, false, &ctx);
-                       comp->Serialize(ar);
-                       fields["enabled"] = comp->enabled();
-                       if (!c.contains("field")) return DriverOk({{"fields", fields}});
-                       std::string f = c["field"].get<std::string>();
-                       if (!fields.contains(f)) return DriverError("get: " + type + " has no field " + f);
+                       if (!comp) return a.Fail(Quoted(name) + " has no component " + Quoted(type));
+                       Json fields = FieldsOf(go, comp);
+                       if (!a.Has("field")) return DriverOk({{"fields", fields}});
+                       std::string f = a.Text("field");
+                       if (!fields.contains(f)) return a.Fail(type + " has no field " + Quoted(f));
                        return DriverOk({{"value", fields[f]}});
                      });
 
 REGISTER_DRIVER_VERB("set", "{object, component, field, value}: writes one serialised field",
-                     [](const Json& c, Runtime& rt) {
-                       std::string name = c.value("object", "");
+                     DriverArgSpec(DriverArg::Text("object").Required(),
+                                   DriverArg::Text("component").Default("Transform"),
+                                   DriverArg::Text("field").Required(), DriverArg::Any("value").Required()),
+                     [](const DriverArgs& a, Runtime& rt) {
+                       std::string name = a.Text("object");
                        engine::GameObject* go = LookupObject(rt, name);
-                       if (!go) return DriverError("set: no object \"" + name + "\"");
-                       std::string type = c.value("component", "Transform");
+                       if (!go) return a.Fail("no object " + Quoted(name));
+                       std::string type = a.Text("component");
                        engine::Component* comp = FindComponent(go, type);
-                       if (!comp) return DriverError("set: \"" + name + "\" has no component " + type);
-                       if (!c.contains("field") || !c.contains("value"))
-                         return DriverError("set: give field and value");
-                       std::string f = c["field"].get<std::string>();
-                       Json fields = Json{{f, c["value"]}};
+                       if (!comp) return a.Fail(Quoted(name) + " has no component " + Quoted(type));
+                       std::string f = a.Text("field");
+                       // Only a field the component serialises: a typo must not answer ok.
+                       if (!FieldsOf(go, comp).contains(f)) return a.Fail(type + " has no field " + Quoted(f));
+                       if (f == "enabled") {
+                         if (!a.Get("value").is_boolean()) return a.Fail(type + ".enabled takes true or false");
+                         comp->SetEnabled(a.Get("value").get<bool>());
+                         return DriverOk();
+                       }
+                       Json fields = Json{{f, a.Get("value")}};
                        engine::ArchiveContext ctx;
                        ctx.root = go;
                        ctx.source = "driver";
                        engine::Archive ar(fields, true, &ctx);
                        comp->Serialize(ar);
                        ctx.RunFixups();
-                       if (ctx.errors) return DriverError("set: " + type + "." + f + " refused the value");
+                       if (ctx.errors) return a.Fail(type + "." + f + " refused the value");
                        return DriverOk();
                      });
 
 REGISTER_DRIVER_VERB("setActive", "{object, active}: activates or deactivates an object",
-                     [](const Json& c, Runtime& rt) {
-                       engine::GameObject* go = LookupObject(rt, c.value("object", ""));
-                       if (!go) return DriverError("setActive: no such object");
-                       go->SetActive(c.value("active", true));
+                     DriverArgSpec(DriverArg::Text("object").Required(), DriverArg::Bool("active").Default(true)),
+                     [](const DriverArgs& a, Runtime& rt) {
+                       engine::GameObject* go = LookupObject(rt, a.Text("object"));
+                       if (!go) return a.Fail("no object " + Quoted(a.Text("object")));
+                       go->SetActive(a.Bool("active"));
                        return DriverOk();
                      });
 
 REGISTER_DRIVER_VERB("message", "{object, method, argument}: sends a message to a named scene object",
-                     [](const Json& c, Runtime& rt) {
-                       std::string name = c.value("object", "");
+                     DriverArgSpec(DriverArg::Text("object").Required(), DriverArg::Text("method").Required(),
+                                   DriverArg::Text("argument", false).Default("")),
+                     [](const DriverArgs& a, Runtime& rt) {
+                       std::string name = a.Text("object");
                        engine::GameObject* go = LookupObject(rt, name);
-                       if (!go) return DriverError("message: no object \"" + name + "\"");
-                       std::string method = c.value("method", "");
-                       if (method.empty()) return DriverError("message: give a method");
-                       if (!go->SendMessage(method, c.value("argument", ""), false))
-                         return DriverError("message: \"" + name + "\" takes no message " + method);
+                       if (!go) return a.Fail("no object " + Quoted(name));
+                       std::string method = a.Text("method");
+                       if (!go->SendMessage(method, a.Text("argument"), false))
+                         return a.Fail(Quoted(name) + " takes no message " + Quoted(method));
                        return DriverOk();
                      });
 
-REGISTER_DRIVER_VERB("logs", "{level?, peek?}: log lines since the last call (peek keeps them)",
-                     [](const Json& c, Runtime& rt) {
-                       auto& lg = rt.Service<DriverLog>();
-                       Json lines = Json::array();
-                       std::string min = c.value("level", "info");
-                       int minLevel = min == "warning" ? 1 : min == "error" ? 2 : min == "exception" ? 3 : 0;
-                       for (auto& l : lg.lines())
-                         if (static_cast<int>(l.level) >= minLevel)
-                           lines.push_back({{"level", engine::Log::LevelName(l.level)}, {"text", l.text}});
-                       if (!c.value("peek", false)) lg.Clear();
-                       return DriverOk({{"lines", lines}});
-                     });
+REGISTER_DRIVER_VERB(
+    "logs", "{level?, peek?}: log lines since the last call (peek keeps them)",
+    DriverArgSpec(DriverArg::Text("level").OneOf({"info", "warning", "error", "exception"}).Default("info"),
+                  DriverArg::Bool("peek").Default(false)),
+    [](const DriverArgs& a, Runtime& rt) {
+      auto& lg = rt.Service<DriverLog>();
+      Json lines = Json::array();
+      std::string min = a.Text("level");
+      int minLevel = min == "warning" ? 1 : min == "error" ? 2 : min == "exception" ? 3 : 0;
+      for (auto& l : lg.lines())
+        if (static_cast<int>(l.level) >= minLevel)
+          lines.push_back({{"level", engine::Log::LevelName(l.level)}, {"text", l.text}});
+      if (!a.Bool("peek")) lg.Clear();
+      return DriverOk({{"lines", lines}});
+    });
 
 REGISTER_DRIVER_VERB("scene", "{name?}: loads a scene now, or answers the active scene's name",
-                     [](const Json& c, Runtime& rt) {
-                       if (c.contains("name")) {
-                         if (!rt.LoadSceneNow(c["name"].get<std::string>()))
-                           return DriverError("scene: could not load " + c["name"].get<std::string>());
-                       }
+                     DriverArgSpec(DriverArg::Text("name")), [](const DriverArgs& a, Runtime& rt) {
+                       if (a.Has("name") && !rt.LoadSceneNow(a.Text("name")))
+                         return a.Fail("could not load " + Quoted(a.Text("name")));
                        return DriverOk({{"scene", rt.activeSceneName()}});
                      });
 
-REGISTER_DRIVER_VERB("components", "the component types the program knows", [](const Json&, Runtime&) {
-  return DriverOk({{"types", engine::ComponentRegistry::Names()}});
-});
+REGISTER_DRIVER_VERB("components", "the component types the program knows", DriverArgSpec(),
+                     [](const DriverArgs&, Runtime&) {
+                       return DriverOk({{"types", engine::ComponentRegistry::Names()}});
+                     });
+
+REGISTER_DRIVER_VERB(
+    "tapObject",
+    "{name}: taps the screen where the main camera sees the object (name or path): press, one frame, release, "
+    "one frame",
+    DriverArgSpec(DriverArg::Text("name").Required()), [](const DriverArgs& a, Runtime& rt) {
+      std::string name = a.Text("name");
+      engine::GameObject* go = LookupObject(rt, name);
+      if (!go) return a.Fail("no object " + Quoted(name));
+      engine::Camera* cam = engine::Camera::main();
+      if (!cam) return a.Fail("no main camera (an enabled Camera tagged \"MainCamera\")");
+      engine::Vector3 s = cam->WorldToScreenPoint(go->transform()->position());
+      if (!(s.z >= cam->nearClipPlane && s.z <= cam->farClipPlane))
+        return a.Fail(Quoted(name) + " is not in front of the main camera");
+      if (!(s.x >= 0 && s.y >= 0 && s.x <= static_cast<float>(cam->pixelWidth()) &&
+            s.y <= static_cast<float>(cam->pixelHeight())))
+        return a.Fail(Quoted(name) + " is off the screen");
+      engine::Vector2 p{s.x, s.y};
+      auto& es = rt.Service<engine::ui::EventSystem>();
+      engine::GameObject* hit = es.RaycastScreen(p);
+      es.PointerDown(p);
+      rt.Step(1);
+      es.PointerUp(p);
+      rt.Step(1);
+      return DriverOk({{"screen", Json::array({p.x, p.y})},
+                       {"hit", hit ? Json(hit->transform()->Path()) : Json(nullptr)},
+                       {"frame", rt.frameCount}});
+    });
 
 }  // namespace
 }  // namespace parking

@@ -13,7 +13,8 @@ namespace parking {
 class Driver {
  public:
   explicit Driver(engine::Runtime& rt);
-  /// Handles one command line and answers one JSON line (never throws).
+  /// Handles one command line and answers one JSON line (never throws). Every line gets its
+  /// answer: a blank line, a NUL byte or too deep a nesting is an error answer.
   std::string Handle(const std::string& line);
   /// Handles one parsed command.
   engine::Json Run(const engine::Json& command);
@@ -22,7 +23,7 @@ class Driver {
 
  private:
   engine::Json WaitFor(const engine::Json& command);
-  bool Holds(const engine::Json& command, std::string& what);
+  engine::Json Help() const;
   engine::Runtime& rt_;
   bool quit_ = false;
 };
@@ -30,7 +31,10 @@ class Driver {
 /// The object a driver command names: a path "A/B" from a root, else the first active object of
 /// that name, else the first inactive one.
 engine::GameObject* LookupObject(engine::Runtime& rt, const std::string& nameOrPath);
-/// An object's description: name, path, active flags, layer, tag, pose, component types.
+/// An object's description: name, path, active flags, layer, tag, world pose, local scale,
+/// component types, and where it is on the screen through the main camera.
 engine::Json DescribeObject(const engine::GameObject* go);
+/// Seconds one frame of `step` and `advance` lasts (the fixed frame time, else 1/60 s).
+double DriverFrameSeconds(const engine::Runtime& rt);
 
 }  // namespace parking

@@ -40,8 +40,9 @@ bool GameApp::Setup() {
   }
   engine::Random::InitState(options_.hasSeed ? options_.seed : static_cast<uint64_t>(engine::UtcClock::Now().Ticks));
   engine::RuntimeOptions ro;
-  if (!options_.contentDir.empty()) ro.contentDir = options_.contentDir;
+  ro.contentDir = options_.contentDir.empty() ? DefaultContentDir() : options_.contentDir;
   ro.dataDir = options_.dataDir;
+  ro.developerSettings = options_.developer;
   ro.fixedFrameTime = options_.frameTime > 0 ? options_.frameTime : (options_.headless ? 1.0 / 60.0 : 0.0);
   rt_ = std::make_unique<engine::Runtime>(ro);
   rt_->Service<DriverLog>();
@@ -151,7 +152,6 @@ void GameApp::HandleQueuedCommands() {
   }
   for (const std::string& line : lines) {
     if (driver_->quitRequested()) break;
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     std::string answer = driver_->Handle(line);
     std::fwrite(answer.data(), 1, answer.size(), stdout);
     std::fputc('\n', stdout);
@@ -162,8 +162,7 @@ void GameApp::HandleQueuedCommands() {
 int GameApp::RunDriverHeadless() {
   // Headless and driven, the world moves only when a command says so: wait for each line.
   std::string line;
-  while (!g_stop && !driver_->quitRequested() && std::getline(std::cin, line)) {
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+  while (!g_stop && !driver_->quitRequested() && !rt_->quitRequested && std::getline(std::cin, line)) {
     std::string answer = driver_->Handle(line);
     std::fwrite(answer.data(), 1, answer.size(), stdout);
     std::fputc('\n', stdout);
@@ -187,7 +186,7 @@ int GameApp::RunHeadless() {
 }
 
 bool GameApp::Tick() {
-  if (g_stop || driver_->quitRequested()) return false;
+  if (g_stop || driver_->quitRequested() || rt_->quitRequested) return false;
   if (window_) {
     if (!window_->PumpEvents(*rt_)) return false;
     HandleQueuedCommands();
@@ -196,6 +195,7 @@ bool GameApp::Tick() {
     double dt = std::chrono::duration<double>(now - lastTick_).count();
     lastTick_ = now;
     rt_->Frame(dt > 0 ? dt : 1.0 / 60.0);
+    if (rt_->quitRequested) return false;
     window_->Present();
 #ifndef __EMSCRIPTEN__
     // Without vertical sync the loop would spin: keep to about 60 frames a second.

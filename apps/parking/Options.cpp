@@ -1,8 +1,32 @@
 #include "apps/parking/Options.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <system_error>
 
 namespace parking {
+
+#ifndef PARKING_VERSION
+#define PARKING_VERSION "0"
+#endif
+#ifndef PARKING_INSTALLED_CONTENT
+#define PARKING_INSTALLED_CONTENT "../share/parking"
+#endif
+
+std::string VersionLine() { return std::string("parking ") + PARKING_VERSION; }
+
+std::string DefaultContentDir() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec && !exe.empty()) {
+    fs::path installed = (exe.parent_path() / PARKING_INSTALLED_CONTENT).lexically_normal();
+    if (fs::is_regular_file(installed / "project.json", ec)) return installed.string();
+  }
+  return PARKING_CONTENT_DIR;
+}
 
 std::string Usage() {
   return "usage: parking [options]\n"
@@ -12,13 +36,21 @@ std::string Usage() {
          "  --frames N             run N frames, then exit\n"
          "  --screenshot PATH      after --frames N frames write a PNG and exit (needs a GL front end)\n"
          "  --data-dir DIR         folder for the player's files (default: XDG_DATA_HOME/parking)\n"
-         "  --content DIR          folder of the game's content\n"
+         "  --content DIR          folder of the game's content (default: " +
+         DefaultContentDir() +
+         ")\n"
          "  --log-file PATH        append the log to a file\n"
          "  --utc TIME             start the UTC clock at TIME (2026-12-23T08:00:00Z); it then runs with the game\n"
          "  --seed N               seed the random source\n"
          "  --frame-time SECONDS   fixed frame time (headless default 1/60)\n"
          "  --size WxH             window or offscreen size (default 450x1000)\n"
-         "  --help                 this text\n";
+         "  --dev NAME[=VALUE]     developer setting (repeatable; VALUE defaults to 1):\n"
+         "                           NoAdModel      every rewarded video succeeds at once, without a video\n"
+         "                           NoVideos       the stand-in phone side has no video to show\n"
+         "                           VideoSeconds   length of the stand-in video (default 3)\n"
+         "                           LoginDelay     seconds until the stand-in login answers (default 0.5)\n"
+         "  --help                 this text\n"
+         "  --version              print the program's version\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -39,6 +71,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.drive = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) return false;
     } else if (a == "--screenshot") {
@@ -51,16 +85,26 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(o.logFile)) return false;
     } else if (a == "--utc") {
       if (!value(o.utc)) return false;
+    } else if (a == "--dev") {
+      if (!value(v)) return false;
+      size_t eq = v.find('=');
+      std::string name = v.substr(0, eq);
+      if (name.empty()) return error = "--dev needs NAME or NAME=VALUE", false;
+      o.developer[name] = eq == std::string::npos ? "1" : v.substr(eq + 1);
     } else if (a == "--frames" || a == "--seed" || a == "--frame-time" || a == "--size") {
       if (!value(v)) return false;
       char* end = nullptr;
       if (a == "--frames") {
         long n = std::strtol(v.c_str(), &end, 10);
-        if (*end || n < 0) return error = "--frames needs a whole number >= 0", false;
+        // A count past an int would wrap to a small one (4294967297 frames would run 1).
+        if (*end || v.empty() || n < 0 || n > std::numeric_limits<int>::max())
+          return error = "--frames needs a whole number from 0 to 2147483647", false;
         o.frames = static_cast<int>(n);
       } else if (a == "--seed") {
+        errno = 0;
         unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-        if (*end || v.empty() || v[0] == '-') return error = "--seed needs a whole number >= 0", false;
+        if (*end || v.empty() || v[0] == '-' || errno == ERANGE)
+          return error = "--seed needs a whole number >= 0 (at most 18446744073709551615)", false;
         o.seed = n;
         o.hasSeed = true;
       } else if (a == "--frame-time") {

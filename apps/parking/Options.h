@@ -2,6 +2,7 @@
 // Command-line options of the game program.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ struct Options {
   bool headless = false;
   bool drive = false;
   bool help = false;
+  bool version = false;
   std::string scene;       // "" = the project's start scene
   std::string screenshot;  // write a PNG after `frames` frames and exit
   int frames = -1;         // run this many frames and exit (-1: until quit)
@@ -23,11 +25,17 @@ struct Options {
   uint64_t seed = 0;
   double frameTime = 0;  // fixed frame time; headless defaults to 1/60 s
   int width = 450, height = 1000;
+  std::map<std::string, std::string> developer;  // --dev NAME[=VALUE]
 };
 
 /// Parses argv; on a bad option answers false and puts the message in `error`.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
-/// The usage text printed by --help.
+/// The usage text printed by --help; names the content folder a run without --content reads.
 std::string Usage();
+/// "parking <version>", printed by --version.
+std::string VersionLine();
+/// The content folder a run without --content reads: share/parking beside the program's bin/
+/// when the game is installed (found from the program's own location), else the source tree's.
+std::string DefaultContentDir();
 
 }  // namespace parking

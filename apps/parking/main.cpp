@@ -15,11 +15,18 @@ int main(int argc, char** argv) {
   parking::Options options;
   std::string error;
   if (!parking::ParseOptions(args, options, error)) {
-    std::fprintf(stderr, "parking: %s\n%s", error.c_str(), parking::Usage().c_str());
+    std::fprintf(stderr, "parking: %s\nTry 'parking --help' for the options.\n", error.c_str());
+#ifdef __EMSCRIPTEN__
+    parking::ReportBadOptions(error);  // the page would otherwise wait for a start that never comes
+#endif
     return 2;
   }
   if (options.help) {
     std::fputs(parking::Usage().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::puts(parking::VersionLine().c_str());
     return 0;
   }
 #ifdef __EMSCRIPTEN__

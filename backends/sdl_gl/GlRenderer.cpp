@@ -420,7 +420,11 @@ GlRenderer::Program& GlRenderer::UseScene(int mode, bool shadows, const engine::
   glUniform1f(p.U("u_shadowBias"), std::max(0.02f, 2.0f * texelWorld) / std::max(1.0f, shadowDepthRange_));
   glUniform1i(p.U("u_pointCount"), int(L.points.size()));
   for (size_t i = 0; i < L.points.size(); ++i) {
-    std::string k = "[" + std::to_string(i) + "]";
+    // Appended, not "[" + std::to_string(i): g++ 12 at -O3 warns about inserting a literal in
+    // front of a temporary string (-Wrestrict, a known false positive).
+    std::string k = "[";
+    k += std::to_string(i);
+    k += ']';
     SetVec3(p.U(("u_pointPos" + k).c_str()), L.points[i].position);
     glUniform3f(p.U(("u_pointColor" + k).c_str()), L.points[i].color.r, L.points[i].color.g, L.points[i].color.b);
     glUniform1f(p.U(("u_pointRange" + k).c_str()), L.points[i].range);

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -284,12 +288,18 @@ std::string AudioSystem::currentMusic() const {
 
 bool AudioSystem::Vibrate(int milliseconds) {
   if (!vibrationEnabled_ || milliseconds <= 0) return false;
+#ifdef __EMSCRIPTEN__
+  // The browser's vibration call (navigator.vibrate); phones without a motor ignore it.
+  emscripten_vibrate(milliseconds);
+  (void)vibrationLogged_;
+#else
   if (!vibrationLogged_) {
     vibrationLogged_ = true;
     Log::Write(LogLevel::Info,
                "vibration of " + std::to_string(milliseconds) +
                    " ms asked for; this device has no vibration motor (further requests are not logged)");
   }
+#endif
   VibrationRecord r;
   r.sequence = ++sequence_;
   r.milliseconds = milliseconds;

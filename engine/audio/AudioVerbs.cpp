@@ -14,9 +14,9 @@ REGISTER_DRIVER_VERB(
     "audio",
     "{all?}: the sound device, channel volumes, music track, voices playing, and the plays and vibrations since the "
     "last call (all: every one still on record)",
-    [](const Json& c, Runtime& rt) {
+    DriverArgSpec(DriverArg::Bool("all").Default(false)), [](const DriverArgs& a, Runtime& rt) {
       AudioSystem& audio = rt.Service<AudioSystem>();
-      uint64_t after = c.value("all", false) ? 0 : audio.driverMark;
+      uint64_t after = a.Bool("all") ? 0 : audio.driverMark;
       Json playing = Json::array();
       for (const VoiceInfo& v : audio.Playing())
         playing.push_back({{"clip", v.clip},

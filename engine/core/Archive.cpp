@@ -12,6 +12,14 @@ bool Floats(const Json& j, float* out, size_t n) {
   }
   return true;
 }
+
+// "#<id>", built by appending: g++ 12 at -O3 warns (-Wrestrict, a known false positive) about
+// "#" + std::to_string(...), which inserts the literal in front of the number's string.
+std::string IdRef(uint64_t id) {
+  std::string text = "#";
+  text += std::to_string(id);
+  return text;
+}
 }  // namespace
 
 GameObject* ArchiveContext::Resolve(const std::string& ref) const {
@@ -35,7 +43,7 @@ std::string ArchiveContext::RefText(const GameObject* go) const {
       p = t->gameObject()->name + "/" + p;
     return p;
   }
-  return "#" + std::to_string(go->GetInstanceID());
+  return IdRef(go->GetInstanceID());
 }
 
 void ArchiveContext::ReportUnresolved(const std::string& where, const std::string& ref, bool objectFound) {
@@ -59,7 +67,7 @@ void Archive::Fail(const std::string& field, const std::string& why) {
 
 std::string Archive::RefText(const GameObject* go) const {
   if (ctx_) return ctx_->RefText(go);
-  return go ? "#" + std::to_string(go->GetInstanceID()) : "";
+  return go ? IdRef(go->GetInstanceID()) : "";
 }
 
 bool Archive::ReadValue(const Json& j, Vector2& v, const char*) {

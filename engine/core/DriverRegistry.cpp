@@ -4,12 +4,8 @@
 
 namespace engine {
 namespace {
-struct Entry {
-  DriverVerb verb;
-  std::string help;
-};
-std::map<std::string, Entry>& Verbs() {
-  static std::map<std::string, Entry> v;
+std::map<std::string, DriverCommand>& Verbs() {
+  static std::map<std::string, DriverCommand> v;
   return v;
 }
 }  // namespace
@@ -22,13 +18,32 @@ Json DriverOk(Json fields) {
   return j;
 }
 
-void DriverRegistry::Register(const std::string& name, DriverVerb verb, const std::string& help) {
-  Verbs()[name] = {std::move(verb), help};
+void DriverRegistry::Register(const std::string& name, DriverArgSpec args, DriverVerb verb, const std::string& help) {
+  Verbs()[name] = {name, std::move(args), std::move(verb), help};
 }
 
-const DriverVerb* DriverRegistry::Find(const std::string& name) {
+Json DriverCommand::operator()(const Json& command, Runtime& rt) const {
+  DriverArgs checked(args, command, name);
+  if (!checked) return checked.Error();
+  return verb(checked, rt);
+}
+
+const DriverCommand* DriverRegistry::Find(const std::string& name) {
   auto it = Verbs().find(name);
-  return it == Verbs().end() ? nullptr : &it->second.verb;
+  return it == Verbs().end() ? nullptr : &it->second;
+}
+
+bool DriverRegistry::Has(const std::string& name) { return Verbs().count(name) != 0; }
+
+Json DriverRegistry::Run(const std::string& name, const Json& command, Runtime& rt) {
+  auto it = Verbs().find(name);
+  if (it == Verbs().end()) return DriverError("no \"" + name + "\" verb in this build");
+  return it->second(command, rt);
+}
+
+const DriverArgSpec* DriverRegistry::Arguments(const std::string& name) {
+  auto it = Verbs().find(name);
+  return it == Verbs().end() ? nullptr : &it->second.args;
 }
 
 std::vector<std::pair<std::string, std::string>> DriverRegistry::List() {

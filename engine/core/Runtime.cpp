@@ -439,9 +439,14 @@ GameObject* Runtime::FindIncludingInactive(const std::string& name) const {
 std::vector<GameObject*> Runtime::AllObjects() const {
   std::vector<GameObject*> r;
   r.reserve(objects_.size());
-  for (auto& o : objects_)
-    if (o->IsAlive() && !o->IsDestroying()) r.push_back(o.get());
+  AllObjects(r);
   return r;
+}
+
+void Runtime::AllObjects(std::vector<GameObject*>& out) const {
+  out.clear();
+  for (auto& o : objects_)
+    if (o->IsAlive() && !o->IsDestroying()) out.push_back(o.get());
 }
 
 // --- Templates and scenes ---------------------------------------------------------------------

@@ -29,6 +29,9 @@ struct RuntimeOptions {
   double maximumDeltaTime = 1.0 / 3.0;
   /// Folder of the read-only files shipped with the game; "" = contentDir + "/StreamingAssets".
   std::string streamingAssetsDir;
+  /// Developer settings by name (`--dev NAME[=VALUE]`), read by the modules that have them; a
+  /// name given without a value holds "1".
+  std::map<std::string, std::string> developerSettings;
 };
 
 /// Frame phases where services hook in. Order within one frame:
@@ -73,6 +76,8 @@ class Runtime {
   static constexpr double fixedDeltaTime = 0.02;
   int64_t frameCount = 0;
   bool inFixedStep = false;
+  /// Set by Application::Quit: the front end ends the program after the current frame.
+  bool quitRequested = false;
 
   // --- Objects -------------------------------------------------------------------------------
   /// A new empty active object (under parent when given).
@@ -104,6 +109,8 @@ class Runtime {
   GameObject* FindIncludingInactive(const std::string& name) const;
   /// Every live object (active or not), in order of creation.
   std::vector<GameObject*> AllObjects() const;
+  /// The same into `out`, reusing its room (for per-frame walks).
+  void AllObjects(std::vector<GameObject*>& out) const;
   /// Root objects in scene order.
   const std::vector<GameObject*>& roots() const { return roots_; }
   GameObject* FindById(uint64_t id) const;

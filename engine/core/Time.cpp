@@ -46,4 +46,18 @@ const char* Application::persistentDataPath() {
   return p.c_str();
 }
 
+void Application::Quit() { Runtime::Current().quitRequested = true; }
+bool Application::IsQuitRequested() { return Runtime::Current().quitRequested; }
+
+std::string Application::DeveloperSetting(const std::string& name, const std::string& fallback) {
+  const auto& settings = Runtime::Current().options().developerSettings;
+  auto it = settings.find(name);
+  return it == settings.end() ? fallback : it->second;
+}
+
+bool Application::DeveloperSwitch(const std::string& name) {
+  std::string v = DeveloperSetting(name, "0");
+  return !(v.empty() || v == "0" || v == "false" || v == "off");
+}
+
 }  // namespace engine

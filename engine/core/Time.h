@@ -2,6 +2,7 @@
 // The game clock of the current Runtime, with the names game code expects.
 
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
@@ -40,6 +41,13 @@ struct Application {
   static const char* streamingAssetsPath();
   /// The folder for the player's own files (preferences).
   static const char* persistentDataPath();
+  /// Asks the front end to end the program once the current frame is over.
+  static void Quit();
+  static bool IsQuitRequested();
+  /// A developer setting of the current world (`--dev NAME[=VALUE]`), or `fallback`.
+  static std::string DeveloperSetting(const std::string& name, const std::string& fallback = "");
+  /// Whether a developer setting is switched on (given, and not "0", "false" or "off").
+  static bool DeveloperSwitch(const std::string& name);
 };
 
 }  // namespace engine

@@ -10,9 +10,11 @@
 namespace engine {
 
 Rigidbody* Collider::attachedRigidbody() const {
+  // Asked for every collider on every physics step: no list is built.
   for (Transform* t = transform(); t; t = t->parent())
-    for (Rigidbody* rb : t->gameObject()->GetComponents<Rigidbody>())
-      if (rb->enabled()) return rb;
+    for (const auto& c : t->gameObject()->components())
+      if (!c->destroying_)
+        if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->enabled()) return rb;
   return nullptr;
 }
 

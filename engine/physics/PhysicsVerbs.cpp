@@ -14,14 +14,6 @@
 namespace engine {
 namespace {
 
-bool ReadVector(const Json& j, Vector3& out) {
-  if (!j.is_array() || j.size() != 3) return false;
-  for (const Json& v : j)
-    if (!v.is_number()) return false;
-  out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-  return true;
-}
-
 Json Vec(Vector3 v) { return Json::array({v.x, v.y, v.z}); }
 
 }  // namespace
@@ -30,42 +22,45 @@ REGISTER_DRIVER_VERB(
     "raycast",
     "{x, y | origin, direction; maxDistance, layers, triggers}: what a ray through a screen point (main camera) "
     "or a world ray hits first",
-    [](const Json& c, Runtime& rt) {
+    DriverArgSpec(DriverArg::Number("x", -kDriverMaxCoordinate, kDriverMaxCoordinate),
+                  DriverArg::Number("y", -kDriverMaxCoordinate, kDriverMaxCoordinate), DriverArg::Vector3("origin"),
+                  DriverArg::Vector3("direction"), DriverArg::Number("maxDistance", 0), DriverArg::List("layers"),
+                  DriverArg::Bool("triggers")),
+    [](const DriverArgs& a, Runtime& rt) {
       Ray ray;
-      if (c.contains("x") || c.contains("y")) {
-        if (!c.value("x", Json()).is_number() || !c.value("y", Json()).is_number())
-          return DriverError("raycast: x and y must both be numbers (screen pixels)");
+      bool screen = a.Has("x") || a.Has("y"), world = a.Has("origin") || a.Has("direction");
+      if (screen == world) return a.Fail("give x and y (screen pixels), or origin and direction (a world ray)");
+      if (screen) {
+        if (!a.Has("x") || !a.Has("y")) return a.Fail("give both x and y");
         Camera* cam = Camera::main();
-        if (!cam) return DriverError("raycast: no main camera (an enabled Camera tagged \"MainCamera\")");
-        ray = cam->ScreenPointToRay({c["x"].get<float>(), c["y"].get<float>(), 0});
+        if (!cam) return a.Fail("no main camera (an enabled Camera tagged \"MainCamera\")");
+        ray = cam->ScreenPointToRay({a.Float("x"), a.Float("y"), 0});
       } else {
-        Vector3 origin, direction;
-        if (!ReadVector(c.value("origin", Json()), origin) || !ReadVector(c.value("direction", Json()), direction))
-          return DriverError("raycast: give x and y, or origin and direction as [x, y, z]");
-        if (direction.sqrMagnitude() == 0) return DriverError("raycast: direction must not be zero");
-        ray = Ray(origin, direction);
+        if (!a.Has("origin") || !a.Has("direction")) return a.Fail("give both origin and direction");
+        Vector3 direction = a.Vector("direction");
+        if (direction.sqrMagnitude() == 0) return a.Fail("direction must not be zero");
+        ray = Ray(a.Vector("origin"), direction);
       }
       float maxDistance = Mathf::Infinity;
-      if (c.contains("maxDistance")) {
-        if (!c["maxDistance"].is_number() || !(c["maxDistance"].get<float>() > 0))
-          return DriverError("raycast: maxDistance must be a number above 0");
-        maxDistance = c["maxDistance"].get<float>();
+      if (a.Has("maxDistance")) {
+        maxDistance = a.Float("maxDistance");
+        if (!(maxDistance > 0)) return a.Fail("maxDistance must be above 0");
       }
       int mask = Physics::DefaultRaycastLayers;
-      if (c.contains("layers")) {
-        if (!c["layers"].is_array()) return DriverError("raycast: layers must be a list of layer names");
+      if (a.Has("layers")) {
         mask = 0;
-        for (const Json& l : c["layers"]) {
+        for (const Json& l : a.Get("layers")) {
           int layer = l.is_string() ? LayerMask::NameToLayer(l.get<std::string>()) : -1;
-          if (layer < 0) return DriverError("raycast: unknown layer " + l.dump());
+          if (layer < 0)
+            return a.Fail("layers: unknown layer " + (l.is_string()
+                                                          ? Json(l).dump(-1, ' ', false, Json::error_handler_t::replace)
+                                                          : std::string("(layers are names)")));
           mask |= 1 << layer;
         }
       }
       auto triggers = QueryTriggerInteraction::UseGlobal;
-      if (c.contains("triggers")) {
-        if (!c["triggers"].is_boolean()) return DriverError("raycast: triggers must be true or false");
-        triggers = c["triggers"].get<bool>() ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore;
-      }
+      if (a.Has("triggers"))
+        triggers = a.Bool("triggers") ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore;
       RaycastHit hit;
       if (!rt.Service<PhysicsWorld>().Raycast(ray, hit, maxDistance, mask, triggers)) return DriverOk({{"hit", false}});
       GameObject* go = hit.transform()->gameObject();

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <exception>
 #include <map>
-#include <set>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -79,6 +78,12 @@ struct ColliderSlot {
   std::unique_ptr<btCollisionObject> object;
   bool inWorld = false;
   int layer = -1, flags = -1;
+  // The body found on the last sync, good while no body came or went and the object's chain of
+  // parents is the same (looking for it on every step costs more than the rest of the sync).
+  BodySlot* foundBody = nullptr;
+  uint64_t foundEpoch = ~uint64_t(0);
+  std::array<Transform*, 8> chain{};
+  int chainLength = -1;
 };
 
 struct BodySlot {
@@ -90,6 +95,7 @@ struct BodySlot {
   std::vector<ColliderSlot*> children;
   std::vector<ColliderSlot*> previous;  // the children of the last sync
   bool dirty = true;
+  bool direct = false;  // the body holds its one collider's shape, not the compound
   bool inWorld = false;
   bool kinematic = false;
   float mass = -1;
@@ -211,12 +217,53 @@ bool Contains(const ColliderSlot& s, Vector3 world) {
   return false;
 }
 
-void Deliver(GameObject* go, const char* what, const std::function<void(Component*)>& call) {
+// Bullet's solver grows its lists to the largest step so far, one doubling at a time. This one
+// makes room for twice the contacts of the step at hand when it runs short, so a board that
+// grows busier reaches its size in a few steps, and the usual board needs no growth at all.
+class Solver : public btSequentialImpulseConstraintSolver {
+ public:
+  Solver() { Reserve(256, 64); }
+  btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                        const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override {
+    int contacts = 0;
+    for (int i = 0; i < numManifolds; ++i) contacts += manifolds[i]->getNumContacts();
+    Reserve(contacts, numBodies);
+    return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+  }
+
+ private:
+  void Reserve(int contacts, int bodies) {
+    auto room = [](auto& list, int needed) {
+      if (list.capacity() < needed) list.reserve(needed * 2);
+    };
+    room(m_tmpSolverContactConstraintPool, contacts);
+    room(m_orderTmpConstraintPool, contacts);
+    // Two friction directions per contact at most.
+    room(m_tmpSolverContactFrictionConstraintPool, contacts * 2);
+    room(m_orderFrictionConstraintPool, contacts * 2);
+    room(m_tmpSolverBodyPool, bodies + 1);
+  }
+};
+
+// The components of one object as they were when its callbacks began: a callback may add or
+// destroy components. The lists are kept from step to step, one per nesting level.
+struct TargetLists {
+  std::vector<std::vector<Ref<Component>>> lists;
+  size_t depth = 0;
+};
+
+template <class Call>
+void Deliver(TargetLists& pool, GameObject* go, const char* what, const Call& call) {
   if (!go || !go->IsAlive() || go->IsDestroying() || !go->activeInHierarchy()) return;
-  std::vector<Ref<Component>> targets;
+  if (pool.lists.size() <= pool.depth) pool.lists.resize(pool.depth + 1);
+  std::vector<Ref<Component>>& targets = pool.lists[pool.depth];
+  ++pool.depth;
+  targets.clear();
   for (auto& c : go->components()) targets.emplace_back(c.get());
-  for (auto& r : targets) {
-    Component* c = r.Get();
+  for (size_t i = 0; i < targets.size(); ++i) {
+    Component* c = targets[i].Get();
     if (!c) continue;
     try {
       call(c);
@@ -226,6 +273,8 @@ void Deliver(GameObject* go, const char* what, const std::function<void(Componen
       Log::Write(LogLevel::Exception, std::string(what) + " of '" + go->name + "': unknown exception");
     }
   }
+  --pool.depth;
+  pool.lists[pool.depth].clear();  // let go of the references until the next delivery
 }
 
 }  // namespace
@@ -234,9 +283,14 @@ struct PhysicsWorld::Impl {
   explicit Impl(Runtime& r) : rt(r) {
     dispatcher = std::make_unique<btCollisionDispatcher>(&config);
     broadphase = std::make_unique<btDbvtBroadphase>();
+    // New overlaps found by one pass over the trees per step instead of a search for every
+    // moved object: a busy board moves most of its objects on every step.
+    broadphase->m_deferedcollide = true;
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), &solver, &config);
     world->setGravity(ToBt(gravity));
+    // Bounds of awake objects only; static colliders update theirs when code moves them.
+    world->setForceUpdateAllAabbs(false);
     for (auto& row : matrix) row = ~0u;
   }
   ~Impl() {
@@ -250,15 +304,15 @@ struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  Solver solver;
   PairFilter filter;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
 
   std::map<uint64_t, std::unique_ptr<ColliderSlot>> colliders;
   std::map<uint64_t, std::unique_ptr<BodySlot>> bodies;
   std::map<uint64_t, ConstantForce*> forces;
-  // Pairs of collider ids (lower first) that touched after the last step.
-  std::set<std::pair<uint64_t, uint64_t>> touching;
+  // Pairs of collider ids (lower first) that touched after the last step, in ascending order.
+  std::vector<std::pair<uint64_t, uint64_t>> touching;
   // Shapes that a compound may still point to until it is rebuilt.
   std::vector<std::unique_ptr<btCollisionShape>> retired;
   std::array<uint32_t, 32> matrix{};
@@ -268,6 +322,32 @@ struct PhysicsWorld::Impl {
   float stepLength = static_cast<float>(Runtime::fixedDeltaTime);
 
   int Mask(int layer) const { return static_cast<int>(matrix[static_cast<size_t>(layer)]); }
+
+  // Counts bodies registered and removed, so colliders know when to look for theirs again.
+  uint64_t bodyEpoch = 0;
+
+  BodySlot* FindBody(ColliderSlot& s) {
+    std::array<Transform*, 8> chain{};
+    int n = 0;
+    bool deep = false;
+    for (Transform* p = s.c->transform(); p; p = p->parent()) {
+      if (n == static_cast<int>(chain.size())) {
+        deep = true;
+        break;
+      }
+      chain[static_cast<size_t>(n++)] = p;
+    }
+    if (!deep && s.foundEpoch == bodyEpoch && s.chainLength == n && s.chain == chain &&
+        (!s.foundBody || (s.foundBody->rb->enabled() && !s.foundBody->rb->destroying_)))
+      return s.foundBody;
+    Rigidbody* rb = s.c->attachedRigidbody();
+    auto found = rb ? bodies.find(rb->GetInstanceID()) : bodies.end();
+    s.foundBody = found == bodies.end() ? nullptr : found->second.get();
+    s.foundEpoch = bodyEpoch;
+    s.chain = chain;
+    s.chainLength = deep ? -1 : n;
+    return s.foundBody;
+  }
 
   void RemoveStandalone(ColliderSlot& s) {
     if (s.inWorld) world->removeCollisionObject(s.object.get());
@@ -286,8 +366,12 @@ struct PhysicsWorld::Impl {
     s.childIndex = -1;
   }
   void ForgetPairs(uint64_t id) {
-    for (auto it = touching.begin(); it != touching.end();)
-      it = (it->first == id || it->second == id) ? touching.erase(it) : std::next(it);
+    touching.erase(std::remove_if(touching.begin(), touching.end(),
+                                  [id](const auto& p) { return p.first == id || p.second == id; }),
+                   touching.end());
+  }
+  bool WasTouching(const std::pair<uint64_t, uint64_t>& key) const {
+    return std::binary_search(touching.begin(), touching.end(), key);
   }
 
   // --- Bringing the simulation up to date with the scene -----------------------------------
@@ -318,9 +402,7 @@ struct PhysicsWorld::Impl {
       }
       s.isTrigger = c->isTrigger;
       s.center = c->center;
-      Rigidbody* rb = c->attachedRigidbody();
-      auto found = rb ? bodies.find(rb->GetInstanceID()) : bodies.end();
-      BodySlot* body = found == bodies.end() ? nullptr : found->second.get();
+      BodySlot* body = FindBody(s);
       bool child = body && !s.isTrigger;
       if (s.body != body) {
         if (s.body) s.body->dirty = true;
@@ -386,7 +468,9 @@ struct PhysicsWorld::Impl {
                            (s.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
       o->setUserIndex2(flags);
       world->addCollisionObject(o, 1 << layer, Mask(layer));
-      o->forceActivationState(DISABLE_DEACTIVATION);
+      // Asleep, as Bullet keeps its static bodies: the step leaves its bounds alone (a move
+      // by code updates them below) and still meets it with every awake body.
+      o->forceActivationState(ISLAND_SLEEPING);
       s.inWorld = true;
     } else if (moved) {
       world->updateSingleAabb(o);
@@ -405,36 +489,53 @@ struct PhysicsWorld::Impl {
     Quaternion bodyRot = t->rotation();
     Quaternion inv = Quaternion::Inverse(bodyRot);
     bool rebuilt = false;
+    // A body of one collider at its origin uses that shape itself: Bullet's compound pairs make
+    // heap allocations for every new pair. The compound is still built for the inertia, so the
+    // body moves as it would with it.
+    auto childPose = [&](ColliderSlot* s, Vector3& p, Quaternion& q) {
+      Transform* ct = s->c->transform();
+      p = inv * (ct->position() + ct->rotation() * Vector3::Scale(s->center, s->scale) - bodyPos);
+      q = (inv * ct->rotation()).normalized();
+    };
+    auto atOrigin = [](Vector3 p, Quaternion q) {
+      return p.sqrMagnitude() < 1e-12f && std::fabs(std::fabs(q.w) - 1.0f) < 1e-7f;
+    };
+    if (!b.dirty && b.compound && b.direct) {
+      Vector3 p;
+      Quaternion q;
+      childPose(b.children.front(), p, q);
+      if (!atOrigin(p, q)) b.dirty = true;
+    }
     if (b.dirty || !b.compound) {
       RemoveBody(b);
       auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
       for (ColliderSlot* s : b.children) {
-        Transform* ct = s->c->transform();
-        s->pos = inv * (ct->position() + ct->rotation() * Vector3::Scale(s->center, s->scale) - bodyPos);
-        s->rot = (inv * ct->rotation()).normalized();
+        childPose(s, s->pos, s->rot);
         compound->addChildShape(btTransform(ToBt(s->rot), ToBt(s->pos)), s->shape.get());
       }
+      b.direct = b.children.size() == 1 && atOrigin(b.children.front()->pos, b.children.front()->rot);
+      btCollisionShape* shape = b.direct ? b.children.front()->shape.get() : compound.get();
       if (!b.body) {
-        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, compound.get());
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape);
         b.body = std::make_unique<btRigidBody>(info);
         b.body->setUserPointer(&b);
         b.body->setUserIndex(kBodySlot);
         b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
       } else {
-        b.body->setCollisionShape(compound.get());
+        b.body->setCollisionShape(shape);
       }
       if (b.compound) retired.emplace_back(std::move(b.compound));
       b.compound = std::move(compound);
       b.dirty = false;
       rebuilt = true;
-    } else {
+    } else if (!b.direct) {
       // Children moved inside the body (a tilted part): update their poses in place.
       bool changed = false;
       for (size_t i = 0; i < b.children.size(); ++i) {
         ColliderSlot* s = b.children[i];
-        Transform* ct = s->c->transform();
-        Vector3 p = inv * (ct->position() + ct->rotation() * Vector3::Scale(s->center, s->scale) - bodyPos);
-        Quaternion q = (inv * ct->rotation()).normalized();
+        Vector3 p;
+        Quaternion q;
+        childPose(s, p, q);
         if (p == s->pos && Same(q, s->rot)) continue;
         s->pos = p;
         s->rot = q;
@@ -533,11 +634,16 @@ struct PhysicsWorld::Impl {
   }
 
   // --- Contacts ------------------------------------------------------------------------------
-  struct PairContacts {
+  // Every container of the report is kept from step to step, so a warm step allocates nothing.
+
+  // One contact point of a pair, in the order Bullet listed it.
+  struct Found {
+    std::pair<uint64_t, uint64_t> key;  // collider ids, lower first
+    uint32_t order = 0;
     ColliderSlot* a = nullptr;  // lower id
     ColliderSlot* b = nullptr;
-    float nearest = 1e30f;
-    std::vector<ContactPoint> points;  // as seen by a
+    float distance = 0;
+    ContactPoint point;  // as seen by a
   };
 
   struct Event {
@@ -545,12 +651,21 @@ struct PhysicsWorld::Impl {
     Ref<Collider> a, b;
     Ref<Rigidbody> ra, rb;
     uint64_t ida = 0, idb = 0;
-    std::vector<ContactPoint> points;
+    std::array<ContactPoint, kMaxContactsPerPair> points;
+    int pointCount = 0;
     Vector3 va, vb;
   };
 
+  std::vector<Found> found;
+  std::vector<std::pair<uint64_t, uint64_t>> now;
+  std::vector<Event> pending;
+  TargetLists targets;
+  // What OnCollisionEnter receives, one per nesting level.
+  std::vector<std::unique_ptr<Collision>> collisions;
+  size_t collisionDepth = 0;
+
   void Report() {
-    std::map<std::pair<uint64_t, uint64_t>, PairContacts> pairs;
+    found.clear();
     int n = dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
       btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -562,56 +677,70 @@ struct PhysicsWorld::Impl {
         ColliderSlot* s1 = SlotOf(m->getBody1(), pt.m_index1);
         if (!s0 || !s1 || s0 == s1) continue;
         bool flip = s1->id < s0->id;
-        auto key = flip ? std::make_pair(s1->id, s0->id) : std::make_pair(s0->id, s1->id);
-        PairContacts& pc = pairs[key];
-        pc.a = flip ? s1 : s0;
-        pc.b = flip ? s0 : s1;
-        pc.nearest = std::min(pc.nearest, d);
-        if (static_cast<int>(pc.points.size()) < kMaxContactsPerPair) {
-          // Bullet's normal points from body 1 towards body 0.
-          Vector3 normal = FromBt(pt.m_normalWorldOnB);
-          ContactPoint cp;
-          cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));
-          cp.normal = flip ? -normal : normal;
-          cp.separation = d;
-          cp.thisCollider = pc.a->c;
-          cp.otherCollider = pc.b->c;
-          pc.points.push_back(cp);
-        }
+        Found& f = found.emplace_back();
+        f.key = flip ? std::make_pair(s1->id, s0->id) : std::make_pair(s0->id, s1->id);
+        f.order = static_cast<uint32_t>(found.size());
+        f.a = flip ? s1 : s0;
+        f.b = flip ? s0 : s1;
+        f.distance = d;
+        // Bullet's normal points from body 1 towards body 0.
+        Vector3 normal = FromBt(pt.m_normalWorldOnB);
+        f.point.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));
+        f.point.normal = flip ? -normal : normal;
+        f.point.separation = d;
+        f.point.thisCollider = f.a->c;
+        f.point.otherCollider = f.b->c;
       }
     }
-    std::set<std::pair<uint64_t, uint64_t>> now;
+    // Pairs in order of their colliders' creation; a pair's points in the order they came.
+    std::sort(found.begin(), found.end(),
+              [](const Found& x, const Found& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
+    now.clear();
+    now.reserve(touching.capacity());  // the two lists swap: one size for both
     std::vector<Event> events;
-    for (auto& [key, pc] : pairs) {
-      bool was = touching.count(key) > 0;
-      if (pc.nearest > (was ? kStayDistance : kEnterDistance)) continue;
-      now.insert(key);
+    events.swap(pending);  // a step run from a callback gets lists of its own
+    events.clear();
+    for (size_t i = 0; i < found.size();) {
+      size_t end = i;
+      float nearest = found[i].distance;
+      while (end < found.size() && found[end].key == found[i].key) nearest = std::min(nearest, found[end++].distance);
+      const Found& first = found[i];
+      size_t group = i;
+      i = end;
+      bool was = WasTouching(first.key);
+      if (nearest > (was ? kStayDistance : kEnterDistance)) continue;
+      now.push_back(first.key);
       if (was) continue;
-      Rigidbody* ra = pc.a->body ? pc.a->body->rb : nullptr;
-      Rigidbody* rb = pc.b->body ? pc.b->body->rb : nullptr;
-      Event e;
-      e.trigger = pc.a->isTrigger || pc.b->isTrigger;
-      bool reports = e.trigger ? (ra || rb) : ((ra && !ra->isKinematic) || (rb && !rb->isKinematic));
+      Rigidbody* ra = first.a->body ? first.a->body->rb : nullptr;
+      Rigidbody* rb = first.b->body ? first.b->body->rb : nullptr;
+      bool trigger = first.a->isTrigger || first.b->isTrigger;
+      bool reports = trigger ? (ra || rb) : ((ra && !ra->isKinematic) || (rb && !rb->isKinematic));
       if (!reports) continue;
-      e.a = pc.a->c;
-      e.b = pc.b->c;
+      Event& e = events.emplace_back();
+      e.trigger = trigger;
+      e.a = first.a->c;
+      e.b = first.b->c;
       e.ra = ra;
       e.rb = rb;
-      e.ida = key.first;
-      e.idb = key.second;
-      e.points = std::move(pc.points);
+      e.ida = first.key.first;
+      e.idb = first.key.second;
+      e.pointCount = 0;
+      for (size_t k = group; k < end && e.pointCount < kMaxContactsPerPair; ++k)
+        e.points[e.pointCount++] = found[k].point;
       e.va = ra ? ra->velocityBeforeStep : Vector3::zero();
       e.vb = rb ? rb->velocityBeforeStep : Vector3::zero();
-      events.push_back(std::move(e));
     }
-    touching = std::move(now);
+    touching.swap(now);
     for (const Event& e : events) Dispatch(e);
+    events.clear();  // drops the references
+    if (pending.empty()) pending.swap(events);
   }
 
   // Receivers of one side: the collider's object and its rigid body's object.
-  static void ForReceivers(Collider* c, Rigidbody* rb, const char* what, const std::function<void(Component*)>& f) {
-    Deliver(c->gameObject(), what, f);
-    if (rb && rb->gameObject() != c->gameObject()) Deliver(rb->gameObject(), what, f);
+  template <class Call>
+  void ForReceivers(Collider* c, Rigidbody* rb, const char* what, const Call& f) {
+    Deliver(targets, c->gameObject(), what, f);
+    if (rb && rb->gameObject() != c->gameObject()) Deliver(targets, rb->gameObject(), what, f);
   }
 
   void Dispatch(const Event& e) {
@@ -631,20 +760,25 @@ struct PhysicsWorld::Impl {
       Collider* other = first ? e.b.Get() : e.a.Get();
       Rigidbody* selfBody = first ? e.ra.Get() : e.rb.Get();
       Rigidbody* otherBody = first ? e.rb.Get() : e.ra.Get();
-      Collision col;
+      if (collisions.size() <= collisionDepth) collisions.push_back(std::make_unique<Collision>());
+      Collision& col = *collisions[collisionDepth];
       col.collider = other;
       col.rigidbody = otherBody;
       col.gameObject = otherBody ? otherBody->gameObject() : other->gameObject();
       col.transform = col.gameObject->transform();
       col.relativeVelocity = first ? e.va - e.vb : e.vb - e.va;
-      for (ContactPoint p : e.points) {
+      col.contacts.clear();
+      for (int k = 0; k < e.pointCount; ++k) {
+        ContactPoint p = e.points[static_cast<size_t>(k)];
         if (!first) {
           p.normal = -p.normal;
           std::swap(p.thisCollider, p.otherCollider);
         }
         col.contacts.push_back(p);
       }
+      ++collisionDepth;
       ForReceivers(self, selfBody, "OnCollisionEnter", [&col](Component* c) { c->OnCollisionEnter(col); });
+      --collisionDepth;
     };
     side(true);
     if (live()) side(false);
@@ -885,6 +1019,7 @@ void PhysicsWorld::Remove(Collider* c) {
 void PhysicsWorld::Add(Rigidbody* rb) {
   auto& slot = impl_->bodies[rb->GetInstanceID()];
   if (slot) return;
+  ++impl_->bodyEpoch;
   slot = std::make_unique<BodySlot>();
   slot->rb = rb;
   slot->id = rb->GetInstanceID();
@@ -898,6 +1033,7 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
   auto it = m.bodies.find(rb->GetInstanceID());
   if (it == m.bodies.end()) return;
   BodySlot& b = *it->second;
+  ++m.bodyEpoch;
   m.RemoveBody(b);
   for (auto& [id, s] : m.colliders)
     if (s->body == &b) {

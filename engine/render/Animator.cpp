@@ -1,6 +1,7 @@
 #include "engine/render/Animator.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/core/Archive.h"
 #include "engine/core/ComponentRegistry.h"
@@ -112,10 +113,11 @@ float Animator::normalizedTime() const {
 Transform* Animator::Resolve(const std::string& path) const {
   Transform* t = transform();
   if (path.empty() || path == ".") return t;
-  size_t start = 0;
-  while (t && start <= path.size()) {
-    size_t slash = path.find('/', start);
-    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+  std::string_view rest(path);
+  // Every frame, for every curve: the path's parts are compared in place, not copied.
+  while (t) {
+    size_t slash = rest.find('/');
+    std::string_view part = rest.substr(0, slash);
     Transform* next = nullptr;
     for (int i = 0; i < t->childCount(); ++i)
       if (t->GetChild(i)->gameObject()->name == part) {
@@ -123,16 +125,16 @@ Transform* Animator::Resolve(const std::string& path) const {
         break;
       }
     t = next;
-    if (slash == std::string::npos) break;
-    start = slash + 1;
+    if (slash == std::string_view::npos) break;
+    rest.remove_prefix(slash + 1);
   }
   return t;
 }
 
-Vector3 Animator::Read(const Slot& s) const {
-  Transform* t = Resolve(s.path);
+Vector3 Animator::Read(const std::string& path, AnimatedProperty property) const {
+  Transform* t = Resolve(path);
   if (!t) return {};
-  switch (s.property) {
+  switch (property) {
     case AnimatedProperty::Position:
       return t->localPosition();
     case AnimatedProperty::Scale:
@@ -142,10 +144,10 @@ Vector3 Animator::Read(const Slot& s) const {
   }
 }
 
-void Animator::Write(const Slot& s, Vector3 v, const Vector3* from, float w) {
-  Transform* t = Resolve(s.path);
+void Animator::Write(const std::string& path, AnimatedProperty property, Vector3 v, const Vector3* from, float w) {
+  Transform* t = Resolve(path);
   if (!t) return;
-  switch (s.property) {
+  switch (property) {
     case AnimatedProperty::Position:
       t->SetLocalPosition(from ? Vector3::LerpUnclamped(*from, v, w) : v);
       break;
@@ -163,20 +165,28 @@ void Animator::Write(const Slot& s, Vector3 v, const Vector3* from, float w) {
 void Animator::Enter(const std::string& state, float fade) {
   const AnimatorState* next = FindState(state);
   if (!next) return;
-  std::set<Slot> nextSlots;
-  for (const AnimationCurve& c : next->clip.curves) nextSlots.insert({c.path, c.property});
+  auto inNext = [next](const AnimationCurve& c) {
+    for (const AnimationCurve& n : next->clip.curves)
+      if (n.property == c.property && n.path == c.path) return true;
+    return false;
+  };
   // Values of the old state that the new one leaves alone go back to how they were before any clip.
   if (const AnimatorState* old = FindState(current_)) {
     for (const AnimationCurve& c : old->clip.curves) {
-      Slot s{c.path, c.property};
-      if (!nextSlots.count(s) && bindPose_.count(s)) Write(s, bindPose_[s], nullptr, 1);
+      if (inNext(c)) continue;
+      auto bind = bindPose_.find(SlotRef{c.path, c.property});
+      if (bind != bindPose_.end()) Write(c.path, c.property, bind->second, nullptr, 1);
     }
   }
-  fadeFrom_.clear();
-  for (const Slot& s : nextSlots) {
-    Vector3 now = Read(s);
-    if (!bindPose_.count(s)) bindPose_[s] = now;
-    fadeFrom_[s] = now;
+  for (const AnimationCurve& c : next->clip.curves) {
+    Vector3 now = Read(c.path, c.property);
+    SlotRef key{c.path, c.property};
+    if (bindPose_.find(key) == bindPose_.end()) bindPose_.emplace(Slot{c.path, c.property}, now);
+    auto from = fadeFrom_.find(key);
+    if (from == fadeFrom_.end())
+      fadeFrom_.emplace(Slot{c.path, c.property}, now);
+    else
+      from->second = now;
   }
   current_ = state;
   stateTime_ = 0;
@@ -216,10 +226,12 @@ void Animator::Pose(float w) {
   float t = stateTime_;
   if (len > 0) t = clip.loop ? std::fmod(stateTime_, len) : std::min(stateTime_, len);
   for (const AnimationCurve& c : clip.curves) {
-    Slot s{c.path, c.property};
-    auto from = fadeFrom_.find(s);
-    bool fading = w < 1.0f && from != fadeFrom_.end();
-    Write(s, c.Evaluate(t), fading ? &from->second : nullptr, w);
+    const Vector3* from = nullptr;
+    if (w < 1.0f) {
+      auto it = fadeFrom_.find(SlotRef{c.path, c.property});
+      if (it != fadeFrom_.end()) from = &it->second;
+    }
+    Write(c.path, c.property, c.Evaluate(t), from, w);
   }
 }
 

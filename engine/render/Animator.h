@@ -88,18 +88,57 @@ class Animator : public Component {
   struct Slot {
     std::string path;
     AnimatedProperty property;
-    bool operator<(const Slot& o) const { return path != o.path ? path < o.path : property < o.property; }
   };
-  Vector3 Read(const Slot& s) const;
-  void Write(const Slot& s, Vector3 v, const Vector3* from, float weight);
+  // A slot named by a curve, to look up without copying its path.
+  struct SlotRef {
+    const std::string& path;
+    AnimatedProperty property;
+  };
+  struct SlotLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return a.path != b.path ? a.path < b.path : a.property < b.property;
+    }
+  };
+  Vector3 Read(const std::string& path, AnimatedProperty property) const;
+  void Write(const std::string& path, AnimatedProperty property, Vector3 v, const Vector3* from, float weight);
 
   std::string current_;
   float stateTime_ = 0;
   float fadeTime_ = 0, fadeLength_ = 0;
-  std::set<std::string> triggers_;
+  // Triggers set and not taken yet. A name stays listed once seen, so that setting it again
+  // (a walker's every stride) allocates nothing.
+  struct TriggerSet {
+    struct Entry {
+      std::string name;
+      bool set = false;
+    };
+    std::vector<Entry> entries;
+    void insert(const std::string& n) {
+      for (Entry& e : entries)
+        if (e.name == n) {
+          e.set = true;
+          return;
+        }
+      entries.push_back({n, true});
+    }
+    void erase(const std::string& n) {
+      for (Entry& e : entries)
+        if (e.name == n) e.set = false;
+    }
+    size_t count(const std::string& n) const {
+      for (const Entry& e : entries)
+        if (e.name == n) return e.set ? 1 : 0;
+      return 0;
+    }
+  };
+  TriggerSet triggers_;
   std::map<std::string, bool> bools_;
-  std::map<Slot, Vector3> bindPose_;  // values before any clip wrote them
-  std::map<Slot, Vector3> fadeFrom_;  // values when the cross-fade started
+  std::map<Slot, Vector3, SlotLess> bindPose_;  // values before any clip wrote them
+  // Values when the cross-fade started, for the slots of the current state (entries of states
+  // left earlier stay, so that entering a state again allocates nothing).
+  std::map<Slot, Vector3, SlotLess> fadeFrom_;
   std::set<std::string> warned_;
   bool entered_ = false;
 };

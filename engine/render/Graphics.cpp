@@ -58,11 +58,10 @@ bool Graphics::Screenshot(const std::string& path, std::string& error) {
 }
 
 REGISTER_DRIVER_VERB("screenshot", "{path}: writes the screen as a PNG (offscreen GL in a headless run)",
-                     [](const Json& c, Runtime& rt) {
-                       std::string path = c.value("path", "");
-                       if (path.empty()) return DriverError("screenshot: give a path");
+                     DriverArgSpec(DriverArg::Text("path").Required()), [](const DriverArgs& a, Runtime& rt) {
+                       std::string path = a.Text("path");
                        std::string error;
-                       if (!rt.Service<Graphics>().Screenshot(path, error)) return DriverError("screenshot: " + error);
+                       if (!rt.Service<Graphics>().Screenshot(path, error)) return a.Fail(error);
                        return DriverOk({{"path", path}, {"width", Screen::width}, {"height", Screen::height}});
                      });
 

@@ -16,5 +16,11 @@ bool ReadWholeFile(const std::string& path, std::string& text);
 bool FileExists(const std::string& path);
 /// Creates a folder and its parents; true when it exists afterwards.
 bool MakeFolders(const std::string& path);
+/// The temporary that WriteFileAtomically uses for `path` in this process.
+std::string TemporaryFor(const std::string& path);
+/// Removes the temporaries ("<name>.tmp<pid>") that writes cut off by a killed program left in
+/// `folder` (and below it with `recursive`). A temporary of a program that still runs is left
+/// alone: it may be in the middle of a write. Answers how many were removed.
+int RemoveStaleTemporaries(const std::string& folder, bool recursive);
 
 }  // namespace engine

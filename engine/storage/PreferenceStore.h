@@ -1,11 +1,14 @@
 #pragma once
 // The key-value preference store: integers, floats and texts by key, kept in one JSON file in
-// the data folder. Every change is written at once, crash-safely (AtomicFile.h). A damaged file
-// is reported, kept aside for a look, and replaced by the last good copy.
+// the data folder. Every change is written at once, crash-safely (AtomicFile.h), and the file it
+// replaces is kept as "prefs.json.bak". A damaged file, or anything that is not a file standing
+// where the file should be, is reported, kept aside for a look ("prefs.json.damaged"), and
+// replaced by that copy: a damage costs the last write at most.
 //
 // Game code uses the PlayerPrefs facade (PlayerPrefs.h); the store itself is a Runtime service,
 // so every test world has its own file.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -65,8 +68,23 @@ class PreferenceStore : public RuntimeService {
   std::string Serialize() const;
   void Put(const std::string& key, PrefValue value);
   void Write();
+  bool ReadBackup(std::map<std::string, PrefValue>& out, std::string& text) const;
+  bool KeepAsBackup(const std::string& linked, const std::string& good, std::string* error) const;
+
+  // Which file stands at a path, to tell whether the file is still the one last read or written.
+  struct FileIdentity {
+    bool valid = false;
+    uint64_t device = 0, inode = 0;
+    int64_t size = 0, modified = 0;
+    static FileIdentity Of(const std::string& path);
+    bool operator==(const FileIdentity&) const = default;
+  };
 
   std::string file_;
+  // The text of the file as last read or written whole; the next write keeps it as the backup.
+  std::string lastGood_;
+  FileIdentity written_;
+  bool backupSaved_ = true;
   std::map<std::string, PrefValue> values_;
   bool saved_ = true;
 };

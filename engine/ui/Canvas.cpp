@@ -56,12 +56,20 @@ void Canvas::FitToScreen() {
 
 std::vector<Canvas*> Canvas::RootCanvases(Runtime& rt) {
   std::vector<Canvas*> out;
-  for (GameObject* go : rt.AllObjects()) {
-    if (!go->activeInHierarchy() || go->IsDestroying()) continue;
-    for (Canvas* c : go->GetComponents<Canvas>())
-      if (c->enabled() && c->isRootCanvas()) out.push_back(c);
-  }
+  RootCanvases(rt, out);
   return out;
+}
+
+void Canvas::RootCanvases(Runtime& rt, std::vector<Canvas*>& out) {
+  out.clear();
+  static thread_local std::vector<GameObject*> objects;
+  rt.AllObjects(objects);
+  for (GameObject* go : objects) {
+    if (!go->activeInHierarchy() || go->IsDestroying()) continue;
+    for (const auto& comp : go->components())
+      if (auto* c = dynamic_cast<Canvas*>(comp.get()); c && !c->destroying_ && c->enabled() && c->isRootCanvas())
+        out.push_back(c);
+  }
 }
 
 void Canvas::Awake() {

@@ -51,6 +51,8 @@ class Canvas : public Component {
 
   /// Active root canvases of a runtime in scene order.
   static std::vector<Canvas*> RootCanvases(Runtime& rt);
+  /// The same into `out`, reusing its room (the per-frame walks).
+  static void RootCanvases(Runtime& rt, std::vector<Canvas*>& out);
 
   void Awake() override;
   void Serialize(Archive& ar) override;

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine::ui {
@@ -169,6 +170,8 @@ std::vector<std::pair<std::string, int>> FontLibrary::DefaultCandidates() {
   if (const char* env = std::getenv("PARKING_FONT"); env && *env) c.push_back({env, 0});
   std::string dir = ProgramDir();
   if (!dir.empty()) c.push_back({dir + "/fonts/GameFont.otf", 0});
+  // An installed game keeps the subset with the rest of its content.
+  if (Runtime::HasCurrent()) c.push_back({Runtime::Current().options().contentDir + "/fonts/GameFont.otf", 0});
 #ifdef PARKING_FONT_SUBSET
   c.push_back({PARKING_FONT_SUBSET, 0});
 #endif

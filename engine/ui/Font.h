@@ -110,7 +110,8 @@ class FontLibrary {
   /// Loads a font file under a name; false (with an error line) when it cannot be read.
   static bool Register(const std::string& name, const std::string& path, int faceIndex = 0);
   /// Where the default font is looked for, in order: $PARKING_FONT, the subset next to the
-  /// program and in the build tree, then the system's Noto Sans CJK SC.
+  /// program, in the content folder (an installed game) and in the build tree, then the
+  /// system's Noto Sans CJK SC.
   static std::vector<std::pair<std::string, int>> DefaultCandidates();
   /// Drops every font (tests).
   static void Clear();

@@ -17,7 +17,7 @@ const char* const kHorizontalNames[] = {"Wrap", "Overflow"};
 const char* const kVerticalNames[] = {"Truncate", "Overflow"};
 }  // namespace
 
-TextLayoutResult Text::Layout() const {
+TextLayoutSettings Text::Settings() const {
   TextLayoutSettings s;
   s.fontSize = static_cast<float>(fontSize);
   s.alignment = alignment;
@@ -27,7 +27,27 @@ TextLayoutResult Text::Layout() const {
   s.lineSpacing = lineSpacing;
   s.richText = supportRichText;
   s.color = color;
-  return LayoutText(FontLibrary::Get(font), text_, s);
+  return s;
+}
+
+TextLayoutResult Text::Layout() const { return LayoutText(FontLibrary::Get(font), text_, Settings()); }
+
+const TextLayoutResult& Text::CachedLayout() const {
+  TextLayoutSettings s = Settings();
+  const Font* f = FontLibrary::Get(font);
+  auto same = [](const TextLayoutSettings& a, const TextLayoutSettings& b) {
+    return a.fontSize == b.fontSize && a.alignment == b.alignment && a.extents == b.extents && a.wrap == b.wrap &&
+           a.truncate == b.truncate && a.lineSpacing == b.lineSpacing && a.richText == b.richText && a.color == b.color;
+  };
+  if (cacheValid_ && f == cachedFont_ && same(s, cachedSettings_) && text_ == cachedText_ && font == cachedFontName_)
+    return cached_;
+  cached_ = LayoutText(f, text_, s);
+  cachedSettings_ = s;
+  cachedText_ = text_;
+  cachedFontName_ = font;
+  cachedFont_ = f;
+  cacheValid_ = true;
+  return cached_;
 }
 
 float Text::preferredWidth() const {
@@ -49,7 +69,7 @@ void Text::Populate(const Canvas& canvas, float alpha, std::vector<UiQuad>& out)
   RectTransform* rt = rectTransform();
   Font* f = FontLibrary::Get(font);
   if (!rt || !f || text_.empty()) return;
-  TextLayoutResult layout = Layout();
+  const TextLayoutResult& layout = CachedLayout();
   float scale = canvas.rasterScale();
   int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
   Rect r = rt->rect();

@@ -38,7 +38,17 @@ class Text : public Graphic {
   void Serialize(Archive& ar) override;
 
  private:
+  TextLayoutSettings Settings() const;
+  // The layout of the last frame, laid out again only when the text, its font or a setting
+  // changed: a drawn frame lays out every text on the screen.
+  const TextLayoutResult& CachedLayout() const;
+
   std::string text_;
+  mutable TextLayoutResult cached_;
+  mutable TextLayoutSettings cachedSettings_;
+  mutable std::string cachedText_, cachedFontName_;
+  mutable const Font* cachedFont_ = nullptr;
+  mutable bool cacheValid_ = false;
 };
 
 }  // namespace engine::ui

@@ -38,8 +38,10 @@ Rect Intersect(Rect a, Rect b) {
 void Walk(GameObject* go, float alpha, bool clip, Rect clipRect, bool masks,
           const std::function<void(const GraphicVisit&)>& fn) {
   if (!go->activeInHierarchy() || go->IsDestroying()) return;
-  for (CanvasGroup* g : go->GetComponents<CanvasGroup>())
-    if (g->enabled()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+  // Every widget on every frame: the components are looked at in place, no lists are made.
+  for (const auto& c : go->components())
+    if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && !g->destroying_ && g->enabled())
+      alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
   if (masks)
     if (RectMask* m = go->GetComponent<RectMask>(); m && m->enabled())
       if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) {
@@ -47,15 +49,16 @@ void Walk(GameObject* go, float alpha, bool clip, Rect clipRect, bool masks,
         clipRect = clip ? Intersect(clipRect, b) : b;
         clip = true;
       }
-  for (Graphic* gr : go->GetComponents<Graphic>())
-    if (gr->enabled()) fn({gr, alpha, clip, clipRect});
+  for (const auto& c : go->components())
+    if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && !gr->destroying_ && gr->enabled())
+      fn({gr, alpha, clip, clipRect});
   for (Transform* ch : go->transform()->children()) Walk(ch->gameObject(), alpha, clip, clipRect, masks, fn);
 }
 
 void ApplyGroups(GameObject* go) {
   if (!go->activeInHierarchy() || go->IsDestroying()) return;
-  for (LayoutGroup* g : go->GetComponents<LayoutGroup>())
-    if (g->enabled()) g->SetLayout();
+  for (const auto& c : go->components())
+    if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && !g->destroying_ && g->enabled()) g->SetLayout();
   for (Transform* ch : go->transform()->children()) ApplyGroups(ch->gameObject());
 }
 
@@ -68,7 +71,9 @@ void ForEachGraphic(Canvas& canvas, const std::function<void(const GraphicVisit&
 }
 
 void RefreshLayout(Runtime& rt) {
-  for (Canvas* c : Canvas::RootCanvases(rt)) {
+  static thread_local std::vector<Canvas*> roots;
+  Canvas::RootCanvases(rt, roots);
+  for (Canvas* c : roots) {
     c->FitToScreen();
     ApplyGroups(c->gameObject());
   }
@@ -84,12 +89,16 @@ void BuildUiDrawList(Runtime& rt, UiDrawList& out) {
   RefreshLayout(rt);
   out.screenWidth = Screen::width;
   out.screenHeight = Screen::height;
-  std::vector<Canvas*> roots = Canvas::RootCanvases(rt);
-  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+  static thread_local std::vector<Canvas*> roots;
+  Canvas::RootCanvases(rt, roots);
+  auto before = [](Canvas* a, Canvas* b) {
     bool wa = a->renderMode == RenderMode::WorldSpace, wb = b->renderMode == RenderMode::WorldSpace;
     if (wa != wb) return wa;
     return !wa && a->sortingOrder < b->sortingOrder;
-  });
+  };
+  // A stable insertion sort: a handful of canvases, and no buffer to allocate.
+  for (size_t i = 1; i < roots.size(); ++i)
+    for (size_t j = i; j > 0 && before(roots[j], roots[j - 1]); --j) std::swap(roots[j], roots[j - 1]);
   out.canvases.resize(roots.size());
   for (size_t i = 0; i < roots.size(); ++i) {
     Canvas* c = roots[i];

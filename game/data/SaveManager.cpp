@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/ComponentRegistry.h"
@@ -17,8 +18,43 @@ REGISTER_COMPONENT(SaveManager);
 
 SaveManager::SaveManager() : jsonPath(engine::Application::streamingAssetsPath()) {}
 
+void SaveManager::Awake() {
+  Singleton::Awake();
+  if (Instance() != this) return;
+  // Writes cut off by a killed game leave their temporaries beside the records.
+  engine::RemoveStaleTemporaries(jsonPath, true);
+}
+
+bool SaveManager::StaysInside(const std::string& path) const {
+  namespace fs = std::filesystem;
+  if (path.find('\0') != std::string::npos) return false;  // the system would stop reading at it
+  std::error_code ec;
+  fs::path folder = fs::absolute(fs::path(jsonPath), ec).lexically_normal();
+  if (ec) return false;
+  fs::path full = fs::absolute(fs::path(FullPath(path)), ec).lexically_normal();
+  if (ec) return false;
+  // Compared by whole names, so "json2/x" is not inside "json". "a/b/" ends in an empty name.
+  auto strip = [](fs::path p) { return !p.empty() && !p.has_filename() ? p.parent_path() : p; };
+  folder = strip(folder);
+  full = strip(full);
+  auto f = folder.begin(), g = full.begin();
+  for (; f != folder.end(); ++f, ++g)
+    if (g == full.end() || *f != *g) return false;
+  return g != full.end();  // the folder itself is no record
+}
+
+std::string SaveManager::CheckedPath(const std::string& path) const {
+  if (StaysInside(path)) return FullPath(path);
+  std::string shown = path;
+  for (char& c : shown)
+    if (c == '\0') c = '?';
+  Debug::LogError("SaveManager: \"" + shown + "\" leaves the folder " + jsonPath + "; refused");
+  return {};
+}
+
 bool SaveManager::ReadText(const std::string& path, std::string& text) {
-  std::string full = FullPath(path);
+  std::string full = CheckedPath(path);
+  if (full.empty()) return false;
   if (engine::FileExists(full)) {
     if (engine::ReadWholeFile(full, text)) return true;
     Debug::LogError(full + ": cannot be read");
@@ -31,7 +67,8 @@ bool SaveManager::ReadText(const std::string& path, std::string& text) {
 }
 
 void SaveManager::WriteText(const std::string& path, const std::string& text) {
-  std::string full = FullPath(path);
+  std::string full = CheckedPath(path);
+  if (full.empty()) return;
   if (!engine::FileExists(full)) {
     Debug::LogError(full + "文件不存在");
     return;

@@ -4,6 +4,9 @@
 //
 // The full path is jsonPath followed directly by the caller's path, so callers pass paths that
 // start with a separator ("/progress.json"). Files are created by a read, never by a write.
+// A path that does not stay inside the folder once ".." and "." are worked out ("/../x",
+// "/sub/../../x", "2/x" next to a folder "json2", "x" joined to the folder's name) is refused
+// with an error line naming it, and nothing is read, created or written.
 
 #include <optional>
 #include <string>
@@ -49,8 +52,13 @@ class SaveManager : public ui::Singleton<SaveManager> {
 
   /// jsonPath followed by `path`, with nothing in between.
   std::string FullPath(const std::string& path) const { return jsonPath + path; }
+  /// True when FullPath(path) names a file inside jsonPath (or a folder below it).
+  bool StaysInside(const std::string& path) const;
 
  private:
+  void Awake() override;
+  /// FullPath(path) when it stays inside the folder; else reports the path and answers "".
+  std::string CheckedPath(const std::string& path) const;
   bool ReadText(const std::string& path, std::string& text);
   void WriteText(const std::string& path, const std::string& text);
   void ReportBadRecord(const std::string& path, const std::string& why);

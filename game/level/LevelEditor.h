@@ -10,7 +10,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "game/level/Level.h"
-#include "ui/core/Singleton.h"
 
 namespace game {
 
@@ -65,32 +64,6 @@ class LevelEditor : public engine::Component {
   std::vector<const MovableObject*> movableKinds;
   std::vector<const Obstacle*> obstacleKinds;
   std::vector<std::unique_ptr<MovableObject>> emptyKinds;
-};
-
-/// The weighted draw of element kinds for generating levels.
-class GeneratorManager : public ui::Singleton<GeneratorManager> {
- public:
-  const char* TypeName() const override { return "GeneratorManager"; }
-  void Serialize(engine::Archive& ar) override;
-  void Awake() override;
-
-  /// Car kinds and obstacle kinds by name (empty: the whole catalogue).
-  std::vector<std::string> movableObjects;
-  std::vector<std::string> obstacles;
-  std::vector<int> randomBox = std::vector<int>(1000, 0);
-  std::vector<std::vector<int>> levelMap;
-
-  /// Fills the 1000 slots by the kinds' weights (cars 1, 2, ..., then obstacles after the cars) and
-  /// answers the value of a random slot (0 where the weights leave slots empty).
-  int GetRandomElement();
-  /// Makes levelMap a grid of ⌊width⌋ x ⌊depth⌋ zeros.
-  void GenerateLevel(engine::Vector2 levelSize);
-  /// The kinds in use (resolved from the names against the level database).
-  std::vector<const MovableObject*> movableKinds;
-  std::vector<const Obstacle*> obstacleKinds;
-
- private:
-  void ResolveKinds();
 };
 
 }  // namespace game

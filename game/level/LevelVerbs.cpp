@@ -1,6 +1,8 @@
 // The automation driver's view of the level content: what loaded, and where a level's cars,
 // obstacles and walkers stand in the world.
 
+#include <limits>
+
 #include "engine/core/DriverRegistry.h"
 #include "engine/core/Runtime.h"
 #include "game/level/LevelDatabase.h"
@@ -10,7 +12,6 @@
 namespace game {
 namespace {
 
-using engine::DriverError;
 using engine::DriverOk;
 using engine::Json;
 
@@ -45,36 +46,32 @@ Json Describe(const Level& l) {
               {"movements", walkers}};
 }
 
-REGISTER_DRIVER_VERB("levels",
-                     "{type?, index?}: counts of the loaded levels and load errors; with type (main, challenge, "
-                     "sea) and index, that level (the main pick of today) with world positions",
-                     [](const Json& c, engine::Runtime& rt) {
-                       auto& svc = rt.Service<LevelDatabaseService>();
-                       const LevelDatabase& db = svc.database;
-                       if (!c.contains("type")) {
-                         return DriverOk({{"main", db.LevelsCount()},
-                                          {"challenge", db.ChallengeLevelsCount()},
-                                          {"sea", db.SeaLevelsCount()},
-                                          {"block", db.BlockLevelsCount()},
-                                          {"loaded", svc.report.levelsLoaded},
-                                          {"leftOut", svc.report.levelsLeftOut},
-                                          {"errors", svc.report.errors}});
-                       }
-                       std::string type = c["type"].is_string() ? c["type"].get<std::string>() : "";
-                       int index = c.contains("index") && c["index"].is_number_integer() ? c["index"].get<int>() : 0;
-                       LevelType t;
-                       if (type == "main")
-                         t = LevelType::main;
-                       else if (type == "challenge")
-                         t = LevelType::challenge;
-                       else if (type == "sea")
-                         t = LevelType::sea;
-                       else
-                         return DriverError("levels: type must be main, challenge or sea");
-                       const Level* l = db.GetLevel(index, t);
-                       if (!l) return DriverError("levels: no " + type + " level " + std::to_string(index));
-                       return DriverOk({{"level", Describe(*l)}});
-                     });
+REGISTER_DRIVER_VERB(
+    "levels",
+    "{type?, index?}: counts of the loaded levels and load errors; with type (main, challenge, "
+    "sea) and index, that level (the main pick of today) with world positions",
+    engine::DriverArgSpec(engine::DriverArg::Text("type").OneOf({"main", "challenge", "sea"}),
+                          engine::DriverArg::Int("index", 0, std::numeric_limits<int>::max()).Default(0)),
+    [](const engine::DriverArgs& a, engine::Runtime& rt) {
+      auto& svc = rt.Service<LevelDatabaseService>();
+      const LevelDatabase& db = svc.database;
+      if (!a.Has("type")) {
+        if (a.Has("index")) return a.Fail("index goes with a type (main, challenge or sea)");
+        return DriverOk({{"main", db.LevelsCount()},
+                         {"challenge", db.ChallengeLevelsCount()},
+                         {"sea", db.SeaLevelsCount()},
+                         {"block", db.BlockLevelsCount()},
+                         {"loaded", svc.report.levelsLoaded},
+                         {"leftOut", svc.report.levelsLeftOut},
+                         {"errors", svc.report.errors}});
+      }
+      std::string type = a.Text("type");
+      int index = a.Int("index");
+      LevelType t = type == "main" ? LevelType::main : type == "challenge" ? LevelType::challenge : LevelType::sea;
+      const Level* l = db.GetLevel(index, t);
+      if (!l) return a.Fail("no " + type + " level " + std::to_string(index));
+      return DriverOk({{"level", Describe(*l)}});
+    });
 
 }  // namespace
 }  // namespace game

@@ -18,10 +18,20 @@ const types = {
   '.png': 'image/png',
 };
 
-/// Serves `dir` on 127.0.0.1 at a free port; resolves { url, close }.
+/// Serves `dir` on 127.0.0.1 at a free port; resolves { url, close, requests, stall }.
+/// `requests` counts the requests per path; while `stall` is true every request is taken and
+/// never answered (a network that connects but does not answer).
 export function serve(dir) {
+  const requests = {};
+  const stalled = [];
+  let handle;
   const server = http.createServer((req, res) => {
     const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    requests[rel] = (requests[rel] || 0) + 1;
+    if (handle.stall) {
+      stalled.push(res);
+      return;
+    }
     const file = path.join(dir, rel.endsWith('/') ? rel + 'index.html' : rel);
     if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404).end('not found');
@@ -32,7 +42,17 @@ export function serve(dir) {
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) });
+      handle = {
+        url: `http://127.0.0.1:${server.address().port}/`,
+        requests,
+        stall: false,
+        close: () => {
+          stalled.splice(0).forEach((res) => res.destroy());
+          server.closeAllConnections?.();
+          return new Promise((r) => server.close(r));
+        },
+      };
+      resolve(handle);
     });
   });
 }
@@ -57,12 +77,26 @@ export async function openGame(context, url) {
   // SwiftShader draws slowly on a busy machine: allow for it.
   page.setDefaultTimeout(120000);
   page.problems = [];
+  page.consoleLines = [];
   page.on('pageerror', (e) => page.problems.push('page error: ' + e.message));
   page.on('console', (m) => {
-    if (m.type() === 'error') page.problems.push('console error: ' + m.text());
+    page.consoleLines.push({ type: m.type(), text: m.text() });
+    if (m.type() === 'error' && !page.errorsExpected) page.problems.push('console error: ' + m.text());
   });
   await page.goto(url);
   await waitUntilStarted(page);
+  return page;
+}
+
+/// Opens the page and waits until it has started or shown its error page; answers the page.
+export async function openPage(context, url) {
+  const page = await context.newPage();
+  page.setDefaultTimeout(120000);
+  page.consoleLines = [];
+  page.on('console', (m) => page.consoleLines.push({ type: m.type(), text: m.text() }));
+  await page.goto(url);
+  await page.waitForFunction(() => window.parkingPage && (window.parkingPage.ready || window.parkingPage.failed),
+    null, { timeout: 120000 });
   return page;
 }
 

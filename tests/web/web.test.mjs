@@ -10,8 +10,8 @@ import os from 'node:os';
 import { after, before, test } from 'node:test';
 
 import {
-  blockMeans, drive, frames, launchBrowser, openGame, phoneContext, pixelStats, repoRoot, serve, siteDir, touchSwipe,
-  waitUntilStarted,
+  blockMeans, drive, frames, launchBrowser, openGame, openPage, phoneContext, pixelStats, repoRoot, serve, siteDir,
+  touchSwipe, waitUntilStarted,
 } from './support.mjs';
 
 const project = JSON.parse(fs.readFileSync(path.join(repoRoot, 'content/project.json'), 'utf8'));
@@ -69,7 +69,9 @@ test('the page starts the game and answers the same driver commands as --drive',
   // Bad lines get an error answer and the game goes on; so do fields of the wrong type, which
   // the driver reads with exceptions (a throw must be caught in the browser as on the desktop).
   const bads = ['not json', '{"cmd":"noSuchVerb"}', '{"frames":3}', '', '{"cmd":"step","frames":"x"}',
-    '{"cmd":"find","name":{"a":1}}', '{"cmd":"waitFor","timeout":"soon"}'];
+    '{"cmd":"find","name":{"a":1}}', '{"cmd":"waitFor","timeout":"soon"}',
+    // Nested far deeper than the browser's stack would take: refused before it is parsed.
+    `{"cmd":"time","id":${'['.repeat(100000)}1${']'.repeat(100000)}}`];
   for (const bad of bads) {
     const answer = await drive(page, bad);
     assert.equal(answer.ok, false, `answer to ${JSON.stringify(bad)}`);
@@ -77,6 +79,10 @@ test('the page starts the game and answers the same driver commands as --drive',
   }
   assert.equal((await drive(page, { cmd: 'time', id: 7 })).id, 7);
   assert.deepEqual(page.problems, []);
+  // The game's log lines reach the console by level: information is not a warning.
+  const info = page.consoleLines.filter((l) => l.text.startsWith('[info] '));
+  assert.ok(info.length > 0, 'no information line in the console');
+  assert.deepEqual(info.filter((l) => l.type !== 'info'), []);
   const timing = await page.evaluate(() => window.parkingPage);
   console.log(`# first frame: ${timing.firstFrameMs.toFixed(1)} ms to draw, ${timing.loadMs.toFixed(0)} ms after the page began`);
   await context.close();
@@ -137,7 +143,8 @@ function desktopProgram() {
 }
 
 test('the canvas shows the scene laid out as on the desktop', { timeout: 300000 }, async () => {
-  const seed = 'seed=7&utc=2026-12-23T08:00:00Z';
+  // The demo scene by name, whatever the project's start scene is.
+  const seed = 'scene=Demo&seed=7&utc=2026-12-23T08:00:00Z';
   const context = await phoneContext(browser);
   const page = await openGame(context, server.url + '?' + seed);
   await frames(page, 30);
@@ -154,7 +161,8 @@ test('the canvas shows the scene laid out as on the desktop', { timeout: 300000 
   const program = desktopProgram();
   if (program) {
     const desktopPng = path.join(out, 'desktop.png');
-    const run = spawnSync(program, ['--screenshot', desktopPng, '--frames', '30', '--size', '450x1000', '--seed', '7',
+    const run = spawnSync(program, ['--screenshot', desktopPng, '--frames', '30', '--size', '450x1000', '--scene', 'Demo',
+      '--seed', '7',
       '--utc', '2026-12-23T08:00:00Z', '--data-dir', fs.mkdtempSync(path.join(os.tmpdir(), 'parking-web-'))],
     { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen' }, encoding: 'utf8', timeout: 120000 });
     assert.equal(run.status, 0, run.stderr);
@@ -216,5 +224,170 @@ test('the page works offline once it has been loaded', { timeout: 300000 }, asyn
   await page.reload();
   await waitUntilStarted(page);
   assert.equal((await drive(page, { cmd: 'time' })).ok, true);
+  await context.close();
+});
+
+// Waits until the page's storage has no write under way; answers what it reports.
+async function storageSettled(page) {
+  await page.waitForFunction(() => !window.parkingStorageBusy());
+  return page.evaluate(() => (window.parkingStorageProblem ? window.parkingStorageProblem() : null));
+}
+
+test('saves survive the browser taking the storage away mid-run', { timeout: 300000 }, async () => {
+  const context = await phoneContext(browser);
+  const page = await openGame(context, server.url);
+  await drive(page, { cmd: 'prefs', set: { webA: 1 } });
+  assert.equal(await storageSettled(page), null);
+
+  // A delete of the database (another tab, the site's settings) is not held up by the game.
+  const deleted = await page.evaluate(() => new Promise((resolve) => {
+    const req = indexedDB.deleteDatabase('/data');
+    let blocked = false;
+    req.onblocked = () => { blocked = true; };
+    req.onsuccess = () => resolve({ blocked, ok: true });
+    req.onerror = () => resolve({ blocked, ok: false });
+    setTimeout(() => resolve({ blocked, ok: 'no answer' }), 20000);
+  }));
+  assert.deepEqual(deleted, { blocked: false, ok: true });
+  const afterDelete = await drive(page, { cmd: 'prefs', set: { webB: 2 } });
+  assert.equal(afterDelete.saved, true);
+  assert.equal(await storageSettled(page), null);
+
+  // The site's data cleared: the browser closes the connection under the game.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Storage.clearDataForOrigin', { origin: new URL(server.url).origin, storageTypes: 'indexeddb' });
+  await cdp.detach();
+  const afterClear = await drive(page, { cmd: 'prefs', set: { webC: 3 } });
+  assert.equal(afterClear.saved, true);
+  assert.equal(await storageSettled(page), null);
+  assert.equal((await drive(page, { cmd: 'prefs' })).saved, true);
+
+  await page.reload();
+  await waitUntilStarted(page);
+  const kept = (await drive(page, { cmd: 'prefs' })).values;
+  assert.deepEqual([kept.webA, kept.webB, kept.webC], [{ int: 1 }, { int: 2 }, { int: 3 }]);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+// Stand-ins for a browser's storage going wrong, installed before the page's own scripts. Each
+// stays in force until the page's localStorage says "parkingIdb" = "real" (for the reload).
+const brokenStorage = {
+  // IndexedDB takes the request and never answers it.
+  silent: () => {
+    if (localStorage.getItem('parkingIdb') === 'real') return;
+    const open = IDBFactory.prototype.open;
+    IDBFactory.prototype.open = function (...args) {
+      return localStorage.getItem('parkingIdb') === 'real' ? open.apply(this, args) : {};
+    };
+  },
+  // Every write is refused: the disk is full.
+  full: () => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      if (localStorage.getItem('parkingIdb') === 'real') return put.apply(this, args);
+      throw new DOMException('the quota is used up', 'QuotaExceededError');
+    };
+  },
+  // The browser refuses the page any storage (some private modes).
+  refused: () => {
+    IDBFactory.prototype.open = function () {
+      throw new DOMException('storage is not allowed here', 'SecurityError');
+    };
+  },
+};
+
+test('the game starts, tells the player and keeps trying when the storage fails', { timeout: 300000 }, async () => {
+  const cases = [
+    // A write that finds no answer either is reported as failing.
+    { name: 'silent', problem: 'failing', note: /未能读取之前的存档/, log: /did not answer: started without the saved data/,
+      recovers: true },
+    { name: 'full', problem: 'full', note: /存储空间已满/, log: /could not be written \(QuotaExceededError/, recovers: true },
+    { name: 'refused', problem: 'blocked', note: /浏览器不允许本页保存数据/, log: /keeps no storage for the page/ },
+  ];
+  for (const c of cases) {
+    const context = await phoneContext(browser);
+    await context.addInitScript(brokenStorage[c.name]);
+    const page = await context.newPage();
+    page.setDefaultTimeout(120000);
+    page.problems = [];
+    page.on('pageerror', (e) => page.problems.push('page error: ' + e.message));
+    await page.goto(server.url);
+    await waitUntilStarted(page);
+    const logs = (await drive(page, { cmd: 'logs' })).lines.map((l) => l.text);
+    const set = await drive(page, { cmd: 'prefs', set: { webKept: 5 } });
+    assert.equal((await drive(page, { cmd: 'step', frames: 2 })).ok, true, c.name);
+    await storageSettled(page);
+    const after = await drive(page, { cmd: 'prefs' });
+    const seen = {
+      problem: await page.evaluate(() => window.parkingStorageProblem()),
+      saved: c.name === 'silent' ? set.saved : after.saved,
+      noted: (await page.evaluate(() => window.parkingPage.toasts)).some((t) => c.note.test(t)),
+      logged: [...logs, ...(await drive(page, { cmd: 'logs' })).lines.map((l) => l.text)].some((l) => c.log.test(l)),
+    };
+    assert.deepEqual(seen, { problem: c.problem, saved: false, noted: true, logged: true }, c.name);
+
+    if (c.recovers) {
+      // The storage comes back: the next try lands the change, and the player hears of it.
+      await page.evaluate(() => localStorage.setItem('parkingIdb', 'real'));
+      await page.waitForFunction(() => window.parkingStorageProblem() === null, null, { timeout: 90000 });
+      assert.equal((await drive(page, { cmd: 'prefs' })).saved, true, c.name);
+      assert.ok((await page.evaluate(() => window.parkingPage.toasts)).includes('进度已保存。'), c.name);
+      await page.reload();
+      await waitUntilStarted(page);
+      assert.deepEqual((await drive(page, { cmd: 'prefs', key: 'webKept' })).value, { int: 5 }, c.name);
+    }
+    assert.deepEqual(page.problems, [], c.name);
+    await context.close();
+  }
+});
+
+test('bad page parameters show the error page instead of waiting', { timeout: 300000 }, async () => {
+  const context = await phoneContext(browser);
+  const cases = [
+    ['seed=abc', /--seed/],
+    ['frame-time=0', /--frame-time/],
+    ['utc=yesterday', /utc|date/i],
+    ['scene=NoSuchScene', /NoSuchScene/],
+    ['scene=%3Cb%3EDemo', /scene takes a plain word/],
+  ];
+  for (const [query, reason] of cases) {
+    const page = await openPage(context, server.url + '?' + query);
+    const shown = await page.evaluate(() => ({
+      failed: window.parkingPage.failed,
+      text: document.querySelector('#loading .text').textContent,
+      detail: document.querySelector('#loading .detail').textContent,
+      visible: getComputedStyle(document.getElementById('loading')).display !== 'none',
+    }));
+    assert.equal(shown.failed, true, query);
+    assert.equal(shown.visible, true, query);
+    assert.equal(shown.text, '游戏无法启动：请检查页面地址中的参数。', query);
+    assert.match(shown.detail, reason, query);
+    assert.equal((await drive(page, { cmd: 'time' })).ok, false, query);
+    await page.close();
+  }
+  await context.close();
+});
+
+test('the offline copy answers when the network connects but does not answer', { timeout: 300000 }, async () => {
+  const context = await phoneContext(browser);
+  const before = { ...server.requests };
+  const page = await openGame(context, server.url);
+  await page.evaluate(async () => { await navigator.serviceWorker.ready; });
+  // The worker copied the game from what the page had just loaded, not from a second download.
+  for (const file of ['/parking.wasm', '/parking.data'])
+    assert.equal((server.requests[file] || 0) - (before[file] || 0), 1, file);
+  if (!(await page.evaluate(() => !!navigator.serviceWorker.controller))) {
+    await page.reload();
+    await waitUntilStarted(page);
+  }
+  server.stall = true;
+  try {
+    await page.reload();
+    await waitUntilStarted(page);
+    assert.equal((await drive(page, { cmd: 'time' })).ok, true);
+  } finally {
+    server.stall = false;
+  }
   await context.close();
 });

@@ -65,25 +65,44 @@ GameObject* FindWidget(Runtime& rt, const std::string& panel, const std::string&
   return nullptr;
 }
 
-// The widget a command names: {panel, name}, {widget: {panel, name}}, {widget: "name or path"}.
-GameObject* WidgetOf(Runtime& rt, const Json& c, std::string& what) {
-  const Json& w = c.contains("widget") ? c["widget"] : c;
+// How a command names a widget: {panel, name} at the top, or under `widget` as {panel, name} or a
+// name or path.
+const engine::DriverArgSpec kWidgetArgs(engine::DriverArg::Text("panel"), engine::DriverArg::Text("name"),
+                                        engine::DriverArg::Of("widget", engine::kArgText | engine::kArgObject));
+const engine::DriverArgSpec kWidgetRef(engine::DriverArg::Text("panel"), engine::DriverArg::Text("name").Required());
+
+// The widget a command names; nullptr with `error` set when it names none or names it badly.
+GameObject* WidgetOf(Runtime& rt, const engine::DriverArgs& a, std::string& what, Json& error) {
+  if (a.Has("widget") && (a.Has("panel") || a.Has("name"))) {
+    error = a.Fail("give widget, or panel and name, not both");
+    return nullptr;
+  }
+  const Json& w = a.Has("widget") ? a.Get("widget") : a.command();
   if (w.is_string()) {
     what = w.get<std::string>();
-    return FindObject(rt, what);
+    GameObject* go = FindObject(rt, what);
+    if (!go) error = a.Fail("no widget " + what);
+    return go;
   }
-  if (w.is_object() && w.contains("name") && w["name"].is_string()) {
-    std::string name = w["name"].get<std::string>();
-    if (w.contains("panel") && w["panel"].is_string()) {
-      std::string panel = w["panel"].get<std::string>();
-      what = panel + "/" + name;
-      return FindWidget(rt, panel, name);
-    }
+  Json ref = Json::object();
+  for (const char* k : {"panel", "name"})
+    if (w.contains(k)) ref[k] = w[k];
+  engine::DriverArgs r(kWidgetRef, a.Has("widget") ? w : ref, a.Has("widget") ? a.verb() + ": widget" : a.verb());
+  if (!r) {
+    error = r.Error();
+    return nullptr;
+  }
+  std::string name = r.Text("name");
+  GameObject* go = nullptr;
+  if (r.Has("panel")) {
+    what = r.Text("panel") + "/" + name;
+    go = FindWidget(rt, r.Text("panel"), name);
+  } else {
     what = name;
-    return FindObject(rt, name);
+    go = FindObject(rt, name);
   }
-  what = "";
-  return nullptr;
+  if (!go) error = a.Fail("no widget " + what);
+  return go;
 }
 
 Json ColorJson(engine::Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
@@ -128,11 +147,12 @@ Json Describe(GameObject* go) {
 REGISTER_DRIVER_VERB("widget",
                      "{panel, name}: a widget's text, colour, alpha, shown, enabled (also sprite, fillAmount, "
                      "inputText, center)",
-                     [](const Json& c, Runtime& rt) {
+                     kWidgetArgs, [](const engine::DriverArgs& a, Runtime& rt) {
                        engine::ui::RefreshLayout(rt);
                        std::string what;
-                       GameObject* go = WidgetOf(rt, c, what);
-                       if (!go) return DriverError("widget: no widget " + (what.empty() ? c.dump() : what));
+                       Json error;
+                       GameObject* go = WidgetOf(rt, a, what, error);
+                       if (!go) return error;
                        return DriverOk(Describe(go));
                      });
 
@@ -140,12 +160,13 @@ REGISTER_DRIVER_VERB(
     "click",
     "{widget: name | path | {panel, name}}: taps the widget's centre through the event system (world-space "
     "widgets get a submit); two frames",
-    [](const Json& c, Runtime& rt) {
+    kWidgetArgs, [](const engine::DriverArgs& a, Runtime& rt) {
       using namespace engine::ui;
       RefreshLayout(rt);
       std::string what;
-      GameObject* go = WidgetOf(rt, c, what);
-      if (!go) return DriverError("click: no widget " + (what.empty() ? c.dump() : what));
+      Json error;
+      GameObject* go = WidgetOf(rt, a, what, error);
+      if (!go) return error;
       if (!go->activeInHierarchy() || !OnCanvas(go)) return DriverError("click: " + what + " is not shown");
       auto* canvas = go->GetComponentInParent<Canvas>()->rootCanvas();
       if (canvas->renderMode == RenderMode::WorldSpace) {
@@ -163,11 +184,13 @@ REGISTER_DRIVER_VERB(
       if (!hit || !(hit == go || hit->transform()->IsChildOf(go->transform())))
         return DriverError("click: " + what + " is covered by " + (hit ? hit->transform()->Path() : "nothing") +
                            " at its centre");
+      // The path is taken now: a click may load another scene, which destroys the widget.
+      std::string hitPath = hit->transform()->Path();
       es.PointerDown(p);
       rt.Step(1);
       es.PointerUp(p);
       rt.Step(1);
-      return DriverOk({{"hit", hit->transform()->Path()}, {"x", p.x}, {"y", p.y}});
+      return DriverOk({{"hit", hitPath}, {"x", p.x}, {"y", p.y}});
     });
 
 }  // namespace

@@ -7,6 +7,8 @@
   var loading = document.getElementById('loading');
   var fill = loading.querySelector('.fill');
   var text = loading.querySelector('.text');
+  var detail = loading.querySelector('.detail');
+  var toast = document.getElementById('toast');
 
   // Portrait: the full window on a phone; on a wide screen a centred column of the game's
   // reference shape (750 x 1670).
@@ -19,13 +21,20 @@
   window.addEventListener('resize', fit);
   fit();
 
-  // Only these page parameters reach the program, and only as plain words or numbers.
+  // Only these page parameters reach the program, and only as plain words or numbers; any other
+  // value of them stops the start with the error page (the program checks the rest the same way).
   var params = new URLSearchParams(window.location.search);
   var allowed = { scene: '--scene', seed: '--seed', utc: '--utc', 'frame-time': '--frame-time' };
   var args = [];
+  var badParameter = null;
   Object.keys(allowed).forEach(function (key) {
     var value = params.get(key);
-    if (value !== null && /^[A-Za-z0-9_.:+-]{1,64}$/.test(value)) args.push(allowed[key], value);
+    if (value === null) return;
+    if (/^[A-Za-z0-9_.:+-]{1,64}$/.test(value)) {
+      args.push(allowed[key], value);
+    } else if (!badParameter) {
+      badParameter = 'bad page parameter: ' + key + ' takes a plain word or number (letters, digits, _ . : + -)';
+    }
   });
 
   function progress(fraction, label) {
@@ -75,11 +84,38 @@
     return {};
   }
 
-  function fail(message) {
+  // The error page: what happened for the player, and the program's reason in small print.
+  function fail(message, reason) {
     loading.classList.remove('hidden');
     loading.classList.add('failed');
     text.textContent = message;
+    detail.textContent = reason || '';
   }
+
+  // The headline of a failed start: with page parameters (a scene, a seed...) they are the likely
+  // cause, the same page for a bad value as for a scene that does not exist.
+  function startFailed() {
+    return args.length || badParameter ? '游戏无法启动：请检查页面地址中的参数。' : '游戏无法启动，请刷新页面重试。';
+  }
+
+  // A short note over the game (storage problems); it does not take touches.
+  var toastTimer = null;
+  function showToast(message, ms) {
+    toast.textContent = message;
+    toast.classList.remove('hidden', 'fading');
+    clearTimeout(toastTimer);
+    toastTimer = setTimeout(function () {
+      toast.classList.add('fading');
+      toastTimer = setTimeout(function () { toast.classList.add('hidden'); }, 400);
+    }, ms || 4000);
+    window.parkingPage.toasts.push(message);
+  }
+  var storageNotes = {
+    blocked: '浏览器不允许本页保存数据，本次进度无法保留。',
+    full: '存储空间已满，进度暂时无法保存。',
+    failing: '进度暂时无法保存，稍后会自动重试。',
+    unread: '未能读取之前的存档，本次从头开始；进度仍会尝试保存。',
+  };
 
   // Sound: browsers keep an AudioContext silent until a tap. Emscripten's OpenAL resumes it on
   // touchstart, which mobile browsers do not count as a tap, so resume every context the game
@@ -106,17 +142,36 @@
   });
 
   var startedAt = performance.now();
+  // The program's last line on standard error: the reason of a failed start it did not log.
+  var lastStderrLine = '';
   window.parkingPage = {
     ready: false, failed: false, firstFrameMs: 0, firstFrameAt: 0, loadMs: 0,
     // 'none' before the game opens its sound device, then the AudioContext's state.
     audioState: function () { return audioContexts.length ? audioContexts[0].state : 'none'; },
+    // The notes shown to the player so far (storage problems), oldest first.
+    toasts: [],
   };
 
   window.Module = {
     canvas: canvas,
     arguments: args,
     print: function (line) { console.log(line); },
-    printErr: function (line) { console.warn(line); },
+    // Standard error carries what is not a log line (the usage text, the C library's messages).
+    printErr: function (line) {
+      console.warn(line);
+      if (line) lastStderrLine = line;
+    },
+    // The game's log lines, each level to its own console method.
+    parkingLog: function (level, line) {
+      var out = level === 'info' ? console.info : level === 'warning' ? console.warn : console.error;
+      out('[' + level + '] ' + line);
+    },
+    // The storage's notes to the player (web/storage.js, in parking.js, is there by now).
+    preRun: [function () {
+      var storage = window.Module.parkingStorage;
+      storage.onProblem(function (kind) { showToast(storageNotes[kind] || storageNotes.failing, 6000); });
+      storage.onKept(function () { showToast('进度已保存。', 2500); });
+    }],
     // Emscripten reports the packed content's download as "Downloading data... (n/total)".
     setStatus: function (status) {
       var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(status || '');
@@ -129,11 +184,12 @@
     },
     instantiateWasm: instantiateWasm,
     // Called by the program once the world is made and its first frame is drawn (or it failed).
-    parkingStarted: function (ok, frameMs) {
+    parkingStarted: function (ok, frameMs, reason) {
       var page = window.parkingPage;
       if (!ok) {
         page.failed = true;
-        fail('游戏无法启动，请刷新页面重试。');
+        page.reason = reason || lastStderrLine;
+        fail(startFailed(), page.reason);
         return;
       }
       page.ready = true;
@@ -143,10 +199,11 @@
       loading.classList.add('hidden');
       canvas.focus();
       window.dispatchEvent(new Event('parking-ready'));
+      registerOfflineCopy();
     },
-    onAbort: function () {
+    onAbort: function (what) {
       window.parkingPage.failed = true;
-      fail('游戏无法启动，请刷新页面重试。');
+      fail(startFailed(), what ? String(what) : '');
     },
   };
   progress(0.05);
@@ -159,9 +216,21 @@
   };
   // True while preferences are still being written to the browser's storage.
   window.parkingStorageBusy = function () {
-    return !!(window.Module.parkingSyncing || window.Module.parkingSyncAgain);
+    return !!(window.Module.parkingStorage && window.Module.parkingStorage.busy());
+  };
+  // null while every change is kept in the browser's storage; else what went wrong ("blocked",
+  // "full", "failing", "unread": the start found no answer and went on without the stored data).
+  window.parkingStorageProblem = function () {
+    return window.Module.parkingStorage ? window.Module.parkingStorage.problem() : null;
   };
 
+  if (badParameter) {
+    window.parkingPage.failed = true;
+    window.parkingPage.reason = badParameter;
+    console.error(badParameter);
+    fail(startFailed(), badParameter);
+    return;
+  }
   if (typeof WebAssembly !== 'object') {
     fail('这个浏览器不支持 WebAssembly。');
     return;
@@ -172,8 +241,10 @@
   script.onerror = function () { fail('加载失败，请检查网络后刷新。'); };
   document.body.appendChild(script);
 
-  // Offline once loaded: a service worker keeps the page's files (sw.js).
-  if ('serviceWorker' in navigator && window.isSecureContext) {
+  // Offline once loaded: a service worker keeps the page's files (sw.js). Registered once the
+  // game runs, so that its copy of the files does not compete with the first load.
+  function registerOfflineCopy() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register('sw.js').catch(function (err) {
       console.warn('parking: no offline copy: ' + err);
     });

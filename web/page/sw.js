@@ -1,12 +1,23 @@
 // Keeps the game playable offline once it has been loaded. Network first, so a new build is
-// picked up as soon as the server has it; the cached copy answers when the network fails.
+// picked up as soon as the server has it; the cached copy answers when the network fails, or
+// when it has not answered within a few seconds (a network that connects but never answers
+// would otherwise hide the copy for minutes). The page registers this worker once the game runs.
 'use strict';
 var CACHE = 'parking-v1';
 var FILES = ['./', 'index.html', 'page.js', 'parking.js', 'parking.wasm', 'parking.data'];
+// How long the network has before the cached copy answers instead (ms).
+var NETWORK_PATIENCE = 4000;
 
 self.addEventListener('install', function (event) {
+  // The page has just loaded these files: take them from the browser's HTTP cache where it
+  // still holds them, so that a first visit does not download the game twice.
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    return cache.addAll(FILES);
+    return Promise.all(FILES.map(function (file) {
+      return fetch(new Request(file, { cache: 'force-cache' })).then(function (response) {
+        if (!response.ok) throw new Error(file + ': ' + response.status);
+        return cache.put(file, response);
+      });
+    }));
   }).then(function () {
     return self.skipWaiting();
   }));
@@ -22,18 +33,37 @@ self.addEventListener('activate', function (event) {
   }));
 });
 
+function fromCache(request) {
+  return caches.match(request, { ignoreSearch: true });
+}
+
 self.addEventListener('fetch', function (event) {
   var request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith(fetch(request).then(function (response) {
-    if (response.ok) {
-      var copy = response.clone();
-      caches.open(CACHE).then(function (cache) { cache.put(request, copy); });
+  event.respondWith(new Promise(function (resolve) {
+    var answered = false;
+    function answer(response) {
+      if (answered || !response) return false;
+      answered = true;
+      resolve(response);
+      return true;
     }
-    return response;
-  }).catch(function () {
-    return caches.match(request, { ignoreSearch: true }).then(function (hit) {
-      return hit || Response.error();
+    // The network's answer, kept in the cache for the next time it fails.
+    var network = fetch(request).then(function (response) {
+      if (response.ok) {
+        var copy = response.clone();
+        caches.open(CACHE).then(function (cache) { return cache.put(request, copy); }).catch(function () {});
+      }
+      return response;
+    });
+    // Too slow: the cached copy, when there is one; else the network keeps its chance.
+    var timer = setTimeout(function () { fromCache(request).then(answer); }, NETWORK_PATIENCE);
+    network.then(function (response) {
+      clearTimeout(timer);
+      answer(response);
+    }, function () {
+      clearTimeout(timer);
+      fromCache(request).then(function (hit) { answer(hit || Response.error()); });
     });
   }));
 });

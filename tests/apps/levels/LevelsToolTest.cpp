@@ -59,12 +59,12 @@ TEST(LevelsTool, ValidateNamesTheFileTheLevelAndTheFieldAndCountsTheRest) {
   std::ofstream(file) << j.dump();
   fs::path tight = c.dir.path / "levels/challenge/05.json";
   Json t = Json::parse(Read(tight));
-  t["maxStepRemain"] = 14;
+  t["maxStepRemain"] = 15;
   std::ofstream(tight) << t.dump();
   Result r = Tool({"validate", "--content", c.str()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("level \"challenge-05\": maxStepRemain: 14 leaves less than 3 moves over the shortest "
-                       "solution of 13"),
+  EXPECT_NE(r.err.find("level \"challenge-05\": maxStepRemain: 15 leaves less than 3 moves over the shortest "
+                       "solution of 14"),
             std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("challenge/03.json: level \"challenge-03\": movableObjects[2].angle: 30 is not 0, 90"),
@@ -79,10 +79,22 @@ TEST(LevelsTool, SolvesTheLargestLevelByName) {
   Json j = Json::parse(r.out);
   EXPECT_EQ(j["status"], "solved");
   EXPECT_EQ(j["cars"], 100);
-  EXPECT_EQ(j["length"], 100);
+  // Three rings, each opened by one car moved aside; the bound proves it shortest.
+  EXPECT_EQ(j["length"], 103);
+  EXPECT_EQ(j["lowerBound"], 103);
   EXPECT_TRUE(j["optimal"].get<bool>());
-  EXPECT_EQ(j["moves"].size(), 100u);
+  ASSERT_EQ(j["moves"].size(), 103u);
+  int aside = 0;
+  for (const auto& m : j["moves"]) aside += m["exits"].get<bool>() ? 0 : 1;
+  EXPECT_EQ(aside, 3);
   EXPECT_TRUE(j["moves"][0]["exits"].get<bool>());
+  Result stats = Tool({"stats", "main-3-6", "--json", "--tries", "20"});
+  ASSERT_EQ(stats.status, 0) << stats.err;
+  Json st = Json::parse(stats.out);
+  EXPECT_EQ(st["minimumSwipes"], 103);
+  EXPECT_EQ(st["movesAside"], 3);
+  EXPECT_EQ(st["tries"], 20);
+  EXPECT_GE(st["clearExitWinRate"].get<double>(), st["randomWinRate"].get<double>());
   Result missing = Tool({"solve", "no-such-level"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("no level file or level named \"no-such-level\""), std::string::npos);

@@ -25,10 +25,17 @@ TEST(Options, GoodLinesAreReadAndBadOnesNamed) {
     std::vector<std::string> args;
     std::string error;
   } bad[] = {
-      {{"--fly"}, "unknown option --fly"},     {{"--scene"}, "--scene needs a value"},
-      {{"--frames", "ten"}, "--frames needs"}, {{"--seed", "-1"}, "--seed needs"},
-      {{"--frame-time", "0"}, "--frame-time"}, {{"--size", "450"}, "--size needs"},
+      {{"--fly"}, "unknown option --fly"},
+      {{"--scene"}, "--scene needs a value"},
+      {{"--frames", "ten"}, "--frames needs"},
+      {{"--seed", "-1"}, "--seed needs"},
+      {{"--frame-time", "0"}, "--frame-time"},
+      {{"--size", "450"}, "--size needs"},
       {{"--size", "1x99999"}, "--size needs"},
+      // Counts past their type are refused, not wrapped.
+      {{"--frames", "4294967297"}, "--frames needs"},
+      {{"--frames", ""}, "--frames needs"},
+      {{"--seed", "99999999999999999999"}, "--seed needs"},
   };
   for (auto& c : bad) {
     Options x;

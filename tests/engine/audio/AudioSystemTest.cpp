@@ -181,7 +181,7 @@ TEST_F(AudioSystemTest, RecordKeepsTheLastEntriesOnly) {
 }
 
 TEST_F(AudioSystemTest, DriverVerbListsWhatPlaysAndWhatWasPlayedSinceTheLastCall) {
-  const engine::DriverVerb* verb = engine::DriverRegistry::Find("audio");
+  const engine::DriverCommand* verb = engine::DriverRegistry::Find("audio");
   ASSERT_TRUE(verb);
   audio().PlayMusic("track1");
   audio().PlayOneShot("coin", 1.0f, 1.2f);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -169,9 +170,18 @@ TEST_F(PhysicsTest, ForcesVelocitiesAndDragActOnTheNextStep) {
     rb->mass = 2;
     rb->angularDrag = 0;
     rt().Step(1);
+    PhysicsWorld& world = rt().Service<PhysicsWorld>();
+    int64_t before = world.stepCount();
     c.push(rb);
-    rt().Step(3);  // a 1/60 s frame: at most one physics step per frame
-    ASSERT_EQ(Runtime::Current().fixedTime > 0, true);
+    // Frames of 1/60 s run one physics step at most: stop right after the next one.
+    while (world.stepCount() == before) rt().Step(1);
+    ASSERT_EQ(world.stepCount(), before + 1);
+    EXPECT_NEAR(rb->velocity.x, c.velocityAfterOneStep.x, 1e-3f);
+    EXPECT_NEAR(rb->velocity.y, c.velocityAfterOneStep.y, 1e-3f);
+    EXPECT_NEAR(rb->velocity.z, c.velocityAfterOneStep.z, 1e-3f);
+    // The push is spent on that step: later steps leave the velocity as it is.
+    rt().Step(6);
+    ASSERT_GE(world.stepCount(), before + 5);
     EXPECT_NEAR(rb->velocity.x, c.velocityAfterOneStep.x, 1e-3f);
     EXPECT_NEAR(rb->velocity.y, c.velocityAfterOneStep.y, 1e-3f);
     EXPECT_NEAR(rb->velocity.z, c.velocityAfterOneStep.z, 1e-3f);

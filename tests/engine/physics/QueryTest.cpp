@@ -125,7 +125,7 @@ TEST_F(PhysicsTest, OverlapBoxFindsCollidersOnItsLayersOnly) {
 }
 
 TEST_F(PhysicsTest, DriverRaycastVerbAnswersWhatATapWouldPick) {
-  const DriverVerb* verb = DriverRegistry::Find("raycast");
+  const DriverCommand* verb = DriverRegistry::Find("raycast");
   ASSERT_NE(verb, nullptr);
   GameObject* car = rt().CreateGameObject("car");
   Freeze(car);

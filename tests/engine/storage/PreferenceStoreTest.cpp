@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "engine/core/DriverRegistry.h"
@@ -100,6 +102,77 @@ TEST(PreferenceStore, ADamagedFileIsKeptAsideAndTheLastGoodCopyIsUsed) {
   }
 }
 
+// The backup follows every write, so a damage in the same run, even a new player's first one,
+// costs the last write only.
+TEST(PreferenceStore, ADamagedFileAfterWritesInTheSameRunCostsTheLastWriteOnly) {
+  for (bool firstRun : {true, false}) {
+    SCOPED_TRACE(firstRun ? "a new player's first run" : "after a restart");
+    TempDir dir;
+    std::string file = dir.str() + "/prefs.json";
+    if (!firstRun) PreferenceStore(file).SetInt("old", 1);
+    PreferenceStore s(file);
+    s.SetInt("curStrength", 20);
+    s.SetString("oldDateTime", "2026/12/24 08:00:00");
+    s.SetInt("curStrength", 19);
+    s.SetInt("dayNum", 3);  // the write that the damage costs
+    Spit(file, "{\"format\":1,\"val");
+    engine::LogCapture log;
+    PreferenceStore after(file);
+    EXPECT_TRUE(log.Contains("went back to the last good copy", LogLevel::Error));
+    EXPECT_EQ(after.GetInt("curStrength"), 19);
+    EXPECT_EQ(after.GetString("oldDateTime"), "2026/12/24 08:00:00");
+    EXPECT_FALSE(after.HasKey("dayNum"));
+    EXPECT_EQ(after.HasKey("old"), !firstRun);
+  }
+}
+
+TEST(PreferenceStore, SomethingThatIsNotAFileInItsPlaceIsReportedAndTheBackupIsUsed) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  };
+  const Case cases[] = {
+      {"a folder",
+       [](const std::string& f) {
+         std::filesystem::create_directory(f);
+         Spit(f + "/inside.txt", "kept");
+       }},
+      {"a pipe", [](const std::string& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }},  // a read would block
+      {"a broken link", [](const std::string& f) { std::filesystem::create_symlink(f + ".nowhere", f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::string file = dir.str() + "/prefs.json";
+    {
+      PreferenceStore s(file);
+      s.SetInt("curStrength", 7);
+      s.SetInt("lastDay", 5);
+    }
+    std::filesystem::remove(file);
+    c.make(file);
+    engine::LogCapture log;
+    PreferenceStore s(file);
+    EXPECT_TRUE(log.Contains(file + " is damaged (it is " + std::string(c.what), LogLevel::Error));
+    EXPECT_EQ(s.GetInt("curStrength"), 7);
+    EXPECT_FALSE(s.HasKey("lastDay"));  // the last write before the damage
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(file + ".damaged")));
+    // The game goes on saving in the file's place.
+    s.SetInt("dayNum", 2);
+    EXPECT_TRUE(s.saved());
+    EXPECT_EQ(PreferenceStore(file).GetInt("dayNum"), 2);
+  }
+  // What stood there is kept as it was.
+  TempDir dir;
+  std::string file = dir.str() + "/prefs.json";
+  std::filesystem::create_directory(file);
+  Spit(file + "/inside.txt", "kept");
+  Spit(file + ".damaged", "an earlier damaged file");
+  PreferenceStore s(file);
+  EXPECT_EQ(Slurp(file + ".damaged.1/inside.txt"), "kept");
+  EXPECT_EQ(Slurp(file + ".damaged"), "an earlier damaged file");
+}
+
 TEST(PreferenceStore, AnUnreadableEntryCostsThatEntryOnly) {
   TempDir dir;
   std::string file = dir.str() + "/prefs.json";
@@ -138,11 +211,13 @@ TEST(PreferenceStore, TheAfterWriteHookSeesEveryWriteAndStaleTemporariesGo) {
   TempDir dir;
   std::string file = dir.str() + "/prefs.json";
   Spit(file + ".tmp99999", "half a write");
+  Spit(file + ".bak.tmp99999", "a second name of the last file");
   std::vector<std::string> writes;
   PreferenceStore::SetAfterWriteHook([&](const std::string& f) { writes.push_back(f); });
   {
     PreferenceStore s(file);
     EXPECT_FALSE(engine::FileExists(file + ".tmp99999"));
+    EXPECT_FALSE(engine::FileExists(file + ".bak.tmp99999"));
     s.SetInt("a", 1);
     s.SetInt("a", 1);  // unchanged: no write
     s.SetString("b", "x");
@@ -221,7 +296,7 @@ TEST_F(Settings, TypedValuesUnderNumberedKeysLiveInTheWorldsPreferenceFile) {
 }
 
 TEST_F(Settings, ThePrefsVerbReadsSetsAndDeletesWithKinds) {
-  const engine::DriverVerb* prefs = engine::DriverRegistry::Find("prefs");
+  const engine::DriverCommand* prefs = engine::DriverRegistry::Find("prefs");
   ASSERT_NE(prefs, nullptr);
   engine::Json a = (*prefs)({{"set", {{"curStrength", 5}, {"curRestoreStrengthTime", 1.5}, {"isAgree", "1"}}}}, rt());
   ASSERT_TRUE(a["ok"]) << a;

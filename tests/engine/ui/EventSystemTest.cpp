@@ -223,5 +223,27 @@ TEST_F(EventSystemTest, PointerEventsAlsoDriveTheMouseStateOfTheirFrame) {
   es.PointerUp({10, 20});
   rt().Step(1);
   EXPECT_EQ(w->frames, (std::vector<std::string>{"down held 100", "held 150", "up 160", "down up 10"}));
-  EXPECT_FALSE(engine::Input::GetMouseButton(7));
+
+  // Buttons beyond the three of a mouse answer false whatever the pointers do, and a pointer of
+  // such a number leaves the real buttons alone.
+  using engine::Input;
+  auto noneBeyond = [] {
+    for (int b : {-1, 3, 7, 1 << 20}) {
+      SCOPED_TRACE(b);
+      EXPECT_FALSE(Input::GetMouseButton(b));
+      EXPECT_FALSE(Input::GetMouseButtonDown(b));
+      EXPECT_FALSE(Input::GetMouseButtonUp(b));
+    }
+  };
+  es.PointerDown({30, 40});
+  es.PointerDown({50, 60}, 7);
+  rt().Step(1);
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  noneBeyond();
+  es.PointerUp({50, 60}, 7);
+  rt().Step(1);
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  noneBeyond();
 }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/tween/Ease.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace {
@@ -25,7 +29,6 @@ class TweenAnimatorTest : public uitest::UiTest {
         "transitions": [{"trigger": "hide", "from": "enter", "to": "exit"}]}]})");
     go = rt().InstantiateJson(node, nullptr, "test");
     anim = go->GetComponent<TweenAnimator>();
-    go->GetComponent<engine::Component>();
     for (const char* m : {"EnterDone", "ExitDone"})
       go->GetComponent<engine::ui::CanvasGroup>()->RegisterMessage(
           m, [this, m](const std::string&) { ends.push_back(std::string(m) + "@" + std::to_string(rt().frameCount)); });
@@ -38,14 +41,30 @@ class TweenAnimatorTest : public uitest::UiTest {
 TEST_F(TweenAnimatorTest, AClipRunsItsTracksAndSendsItsEndMessageOnce) {
   ASSERT_NE(anim, nullptr);
   EXPECT_NEAR(anim->FindState("enter")->Length(), 0.3f, 1e-6);
-  anim->Play("enter");
   auto* group = go->GetComponent<engine::ui::CanvasGroup>();
-  EXPECT_EQ(group->alpha, 0);  // "from" applies at once
+  auto* rect = dynamic_cast<engine::ui::RectTransform*>(go->transform());
+  ASSERT_NE(rect, nullptr);
+  anim->Play("enter");
+  EXPECT_EQ(group->alpha, 0);  // "from" applies at once, on every track
+  EXPECT_EQ(rect->anchoredPosition().y, 50);
+  // Each track follows its own curve over its own length, frame by frame: the alpha the
+  // default ease over 0.2 s, the position OutBack over 0.3 s, which overshoots below 0.
+  double start = rt().time;
+  float lowest = 50;
+  while (rt().time - start < 0.28) {
+    rt().Step(1);
+    float t = static_cast<float>(rt().time - start);
+    SCOPED_TRACE(t);
+    float alpha = t < 0.2f ? engine::EaseEvaluate(engine::kDefaultEase, t / 0.2f) : 1.0f;
+    EXPECT_NEAR(group->alpha, alpha, 1e-4f);
+    EXPECT_NEAR(rect->anchoredPosition().y, 50 * (1 - engine::EaseEvaluate(engine::Ease::OutBack, t / 0.3f)), 1e-3f);
+    lowest = std::min(lowest, rect->anchoredPosition().y);
+  }
+  EXPECT_LT(lowest, -1);
+  EXPECT_TRUE(ends.empty());  // the clip lasts as long as its longest track
   rt().Advance(0.1);
-  EXPECT_GT(group->alpha, 0);
-  EXPECT_TRUE(ends.empty());
-  rt().Advance(0.3);
   EXPECT_EQ(group->alpha, 1);
+  EXPECT_EQ(rect->anchoredPosition().y, 0);
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_EQ(ends[0].rfind("EnterDone", 0), 0u);
   EXPECT_FALSE(anim->IsPlaying());

@@ -77,10 +77,85 @@ TEST_F(SaveFiles, AWriteNeverCreatesAFileAReadDoesAndThenWritesSucceed) {
   EXPECT_EQ(Slurp(full), "{\"level\":5,\"name\":\"\"}");  // the text form adds nothing
 }
 
-TEST_F(SaveFiles, APathWithoutALeadingSeparatorIsJoinedToTheFolderName) {
-  save->ReadJson<Progress>("data.json");
-  EXPECT_TRUE(std::filesystem::exists(Folder() + "data.json"));  // beside the folder: "jsondata.json"
-  EXPECT_FALSE(std::filesystem::exists(Folder() + "/data.json"));
+// Paths are worked out (".", "..", doubled separators) before the check, and the folder is
+// compared by whole names: a sibling "json2" or a joined "jsondata.json" is outside "json".
+TEST_F(SaveFiles, PathsThatLeaveTheFolderAreRefusedAndInsidePathsWork) {
+  std::filesystem::path base = assets.path;
+  std::filesystem::create_directories(base / "json2");
+  std::filesystem::create_directories(Folder() + "/sub");
+  struct Case {
+    std::string path;
+    std::string lands;  // where the file would be without the check; "" for no file at all
+  };
+  const Case outside[] = {
+      {"/../escape.json", (base / "escape.json").string()},
+      {"/sub/../../escape.json", (base / "escape.json").string()},
+      {"/./../escape.json", (base / "escape.json").string()},
+      {"/sub/./../.././escape.json", (base / "escape.json").string()},
+      {"/../../escape.json", (base.parent_path() / "escape.json").string()},
+      {"2/escape.json", (base / "json2/escape.json").string()},
+      {"/../json2/escape.json", (base / "json2/escape.json").string()},
+      {"data.json", Folder() + "data.json"},
+      {std::string("/ok.json") + '\0' + "/../../escape.json", ""},
+      {"", ""},
+      {"/", ""},
+      {"/sub/..", ""},
+  };
+  for (const Case& c : outside) {
+    SCOPED_TRACE("\"" + c.path + "\"");
+    bool existed = !c.lands.empty() && std::filesystem::exists(c.lands);
+    log.Clear();
+    EXPECT_FALSE(save->ReadJson<Progress>(c.path).has_value());
+    if (!c.lands.empty()) {
+      EXPECT_EQ(std::filesystem::exists(c.lands), existed);  // nothing created
+      std::ofstream(c.lands) << "theirs";                    // and a file that is there stays
+    }
+    save->SaveJson(c.path, Progress{1, "x"});
+    save->SaveJson(c.path, "text");
+    if (!c.lands.empty()) {
+      EXPECT_EQ(Slurp(c.lands), "theirs");
+    }
+    EXPECT_EQ(log.Count("leaves the folder " + Folder() + "; refused"), 3);
+    EXPECT_FALSE(log.Contains("保存成功"));
+    EXPECT_FALSE(log.Contains("文件不存在"));
+    if (!c.lands.empty()) std::filesystem::remove(c.lands);
+  }
+  EXPECT_TRUE(log.Contains("\"/sub/..\" leaves the folder", LogLevel::Error));
+
+  // Inside paths keep the ordinary rules, however they are spelled.
+  const std::pair<std::string, std::string> inside[] = {
+      {"/sub/../inside.json", Folder() + "/inside.json"},
+      {"/./sub/deeper.json", Folder() + "/sub/deeper.json"},
+      {"//double.json", Folder() + "/double.json"},
+      {"/../json/back.json", Folder() + "/back.json"},
+  };
+  for (const auto& [path, full] : inside) {
+    SCOPED_TRACE(path);
+    log.Clear();
+    EXPECT_FALSE(save->ReadJson<Progress>(path).has_value());
+    EXPECT_TRUE(std::filesystem::exists(full));
+    save->SaveJson(path, Progress{7, "里"});
+    EXPECT_TRUE(log.Contains("保存成功"));
+    EXPECT_FALSE(log.Contains("refused"));
+    ASSERT_TRUE(save->ReadJson<Progress>(path).has_value());
+    EXPECT_EQ(save->ReadJson<Progress>(path)->level, 7);
+  }
+}
+
+TEST_F(SaveFiles, TemporariesOfKilledWritesAreRemovedWhenTheServiceStarts) {
+  std::filesystem::create_directories(Folder() + "/sub");
+  // No process can have this id; the parent (the test runner) still runs.
+  std::string dead = ".tmp999999999", live = ".tmp" + std::to_string(getppid());
+  for (const std::string& f : {Folder() + "/a.json" + dead, Folder() + "/sub/b.json" + dead,
+                               Folder() + "/c.json" + live, Folder() + "/notes.tmpl", Folder() + "/d.json"})
+    std::ofstream(f) << "half";
+  rt().DestroyImmediate(save->gameObject());
+  save = rt().CreateGameObject("SaveManager")->AddComponent<game::SaveManager>();
+  EXPECT_FALSE(std::filesystem::exists(Folder() + "/a.json" + dead));
+  EXPECT_FALSE(std::filesystem::exists(Folder() + "/sub/b.json" + dead));
+  EXPECT_TRUE(std::filesystem::exists(Folder() + "/c.json" + live));  // may be in the middle of a write
+  EXPECT_TRUE(std::filesystem::exists(Folder() + "/notes.tmpl"));
+  EXPECT_EQ(Slurp(Folder() + "/d.json"), "half");
 }
 
 TEST_F(SaveFiles, AFileThatHoldsNoRecordIsReportedNotThrown) {

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "game/level/GeneratorManager.h"
 #include "game/level/LevelDatabase.h"
 #include "game/level/LevelEditor.h"
 #include "game/level/LevelFiles.h"
@@ -157,7 +158,7 @@ TEST_F(EditorTest, TheContentServiceLoadsLevelsAndTutorials) {
 }
 
 TEST_F(EditorTest, TheDriverVerbDescribesLevelsInWorldPositions) {
-  const engine::DriverVerb* verb = engine::DriverRegistry::Find("levels");
+  const engine::DriverCommand* verb = engine::DriverRegistry::Find("levels");
   ASSERT_NE(verb, nullptr);
   engine::Json counts = (*verb)(engine::Json::object(), rt());
   EXPECT_EQ(counts["main"], 4);

@@ -43,6 +43,26 @@ const char* kPanel = R"({"name": "Panel", "transform": {"type": "RectTransform"}
         {"name": "Open", "transform": {"type": "RectTransform"}},
         {"name": "Press", "transform": {"type": "RectTransform"}}]}]}]}]})";
 
+// Everything a widget call could change below `go`: objects, components, poses, texts, images.
+std::string Snapshot(engine::GameObject* go) {
+  std::string out = go->name + (go->activeSelf() ? "" : " (off)");
+  engine::Transform* t = go->transform();
+  auto v3 = [](engine::Vector3 v) {
+    return "(" + std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z) + ")";
+  };
+  out += " at " + v3(t->localPosition()) + " scale " + v3(t->localScale());
+  for (const auto& c : go->components()) {
+    out += std::string(" ") + c->TypeName();
+    if (auto* text = dynamic_cast<engine::ui::Text*>(c.get()))
+      out += "[" + text->text() + "," + std::to_string(text->fontSize) + "]";
+    if (auto* image = dynamic_cast<engine::ui::Image*>(c.get()))
+      out += "[" + std::to_string(image->fillAmount()) + "," + std::to_string(image->color.a) + "]";
+  }
+  out += "\n";
+  for (int i = 0; i < t->childCount(); ++i) out += Snapshot(t->GetChild(i)->gameObject());
+  return out;
+}
+
 class UIBaseTest : public testsupport::RuntimeTest {
  protected:
   void SetUp() override {
@@ -139,9 +159,14 @@ TEST_F(UIBaseTest, MissingWidgetsAndComponentsAreLoggedAndSkipped) {
        LogLevel::Warning},
   };
   for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string before = Snapshot(panelGo);
     log.Clear();
     c.op();
-    EXPECT_TRUE(log.Contains(c.message, c.level)) << c.what;
+    EXPECT_TRUE(log.Contains(c.message, c.level));
+    // Skipped means skipped: no component added, nothing moved, now or by a tween later.
+    rt().Advance(1.2);
+    EXPECT_EQ(Snapshot(panelGo), before);
   }
 }
 

@@ -1,0 +1,19 @@
+#include "game/data/RankUI.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace game {
+
+REGISTER_COMPONENT(RankUI);
+
+void RankUI::Init() {
+  UIBase<RankUI>::Init();
+  SetIsShowPanel(false);
+}
+
+void RankUI::ShowPanelEvent(bool value) {
+  UIBase<RankUI>::ShowPanelEvent(value);
+  if (value) ShowRank();
+}
+
+}  // namespace game

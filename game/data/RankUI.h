@@ -1,0 +1,19 @@
+#pragma once
+// The rank panel, opened from the main menu. This platform has no leaderboard to show.
+
+#include "ui/core/UIBase.h"
+
+namespace game {
+
+/// The rank panel, opened from the main menu.
+class RankUI : public ui::UIBase<RankUI> {
+ public:
+  const char* TypeName() const override { return "RankUI"; }
+  /// Base set-up, then hides the panel.
+  void Init() override;
+  /// On show asks for the ranking (nothing on this platform).
+  void ShowPanelEvent(bool value) override;
+  void ShowRank() {}
+};
+
+}  // namespace game
