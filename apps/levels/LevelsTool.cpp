@@ -12,6 +12,7 @@
 #include "game/level/LevelFiles.h"
 #include "game/level/SkinCatalogue.h"
 #include "game/level/TutorialDatabase.h"
+#include "game/level/tools/BlockSolver.h"
 #include "game/level/tools/CameraFraming.h"
 #include "game/level/tools/LevelGenerator.h"
 #include "game/level/tools/LevelSolver.h"
@@ -28,6 +29,9 @@ std::string Usage() {
          "  validate [--content DIR]            check every level, board, skin and tutorial file, and solve every "
          "level\n"
          "  solve LEVEL [--nodes N] [--json]     shortest swipes that clear a level (a file or a level name)\n"
+         "  solve block-N [--seed N] [--nodes N] [--json]\n"
+         "                                       deals block board N as the game does with that seed (default 0)\n"
+         "                                       and finds moves that clear it without a shuffle\n"
          "  stats LEVEL [--tries N] [--json]     what makes a level hard: solution, moves aside, rounds, free cars,\n"
          "                                       bounces, and two simulated players' win rates\n"
          "  generate --size WxH --cars N [--obstacles N] [--walkers N] [--rings N] [--rounds N] [--difficulty 0..1]\n"
@@ -128,6 +132,9 @@ void FindLevel(const std::string& content, const std::string& what, Found& f, st
   err << "levels: no level file or level named \"" << what << "\"\n";
 }
 
+/// How many seeded deals `validate` clears for each block board.
+constexpr int kBlockDealsChecked = 16;
+
 int Validate(const Args& a, std::ostream& out, std::ostream& err) {
   std::string content = ContentDir(a);
   engine::Log::SetConsole(false);
@@ -176,6 +183,21 @@ int Validate(const Args& a, std::ostream& out, std::ostream& err) {
       if (e > 1.0f)
         problems.push_back("level \"" + l->name + "\": camarePos: the lot does not fit the portrait screen");
     }
+    for (const auto& b : db.BlockLevelTap) {
+      // The deal is random. A board must clear without a shuffle from at least three in four of
+      // a fixed set of seeded deals; where a deal runs into a dead end the game shuffles for free
+      // (board 0) or offers a revive (board 1).
+      int cleared = 0;
+      for (int seed = 0; seed < kBlockDealsChecked; ++seed)
+        cleared += SolveBlockBoard(DealBlockLevel(*b, static_cast<uint64_t>(seed))).solved() ? 1 : 0;
+      if (cleared * 4 < kBlockDealsChecked * 3)
+        problems.push_back("block board \"" + b->name + "\": only " + std::to_string(cleared) + " of " +
+                           std::to_string(kBlockDealsChecked) + " seeded deals clear without a shuffle");
+      float e = LotScreenExtent(engine::Vector2(3.0f * b->levelSize.x, 5.0f * b->levelSize.y), b->camarePos,
+                                b->camareAngle, 50);
+      if (e > 1.0f)
+        problems.push_back("block board \"" + b->name + "\": camarePos: the board does not fit the portrait screen");
+    }
     std::vector<std::string> terrs;
     TutorialDatabase tdb;
     if (std::filesystem::exists(content + "/levels/tutorials.json"))
@@ -195,11 +217,78 @@ int Validate(const Args& a, std::ostream& out, std::ostream& err) {
   return ok && problems.empty() ? 0 : 1;
 }
 
+const BlockLevel* FindBlockLevel(const LevelDatabase& db, const std::string& name) {
+  for (const auto& b : db.BlockLevelTap)
+    if (b->name == name) return b.get();
+  return nullptr;
+}
+
+int SolveBlockCmd(const Args& a, std::ostream& out, std::ostream& err) {
+  LevelDatabase db;
+  LevelLoadReport report;
+  engine::Log::SetConsole(false);
+  LoadLevelDatabase(ContentDir(a) + "/levels", db, report);
+  const BlockLevel* level = FindBlockLevel(db, a.positional[0]);
+  if (!level) {
+    err << "levels: no block board named \"" << a.positional[0] << "\"\n";
+    return 1;
+  }
+  long seed = 0, nodes = 0;
+  if (a.opts.count("--seed") && (!ToInt(a.opts.at("--seed"), seed) || seed < 0)) {
+    err << "levels solve: --seed must be a number from 0\n";
+    return 2;
+  }
+  BlockSolveOptions so;
+  if (a.opts.count("--nodes")) {
+    if (!ToInt(a.opts.at("--nodes"), nodes) || nodes < 1) {
+      err << "levels solve: --nodes must be a positive number\n";
+      return 2;
+    }
+    so.maxNodes = static_cast<size_t>(nodes);
+  }
+  auto t0 = std::chrono::steady_clock::now();
+  BlockBoard board = DealBlockLevel(*level, static_cast<uint64_t>(seed));
+  BlockSolveResult r = SolveBlockBoard(board, so);
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  if (a.opts.count("--json")) {
+    Json moves = Json::array();
+    for (const auto& m : r.moves)
+      moves.push_back({{"x", m.x},
+                       {"y", m.y},
+                       {"dx", m.dx},
+                       {"dy", m.dy},
+                       {"cells", m.cells},
+                       {"partner", {m.partner.x, m.partner.y}}});
+    out << Json{{"level", level->name},
+                {"seed", seed},
+                {"status", r.StatusText()},
+                {"size", {board.Width(), board.Height()}},
+                {"deal", board.Key()},
+                {"cars", board.Count()},
+                {"nodes", r.nodes},
+                {"milliseconds", ms},
+                {"moves", moves}}
+               .dump()
+        << "\n";
+  } else {
+    out << level->name << " seed " << seed << ": " << r.StatusText() << ", " << board.Count() << " cars, "
+        << r.moves.size() << " moves, " << r.nodes << " boards looked at, " << ms << " ms\n";
+    for (int y = 0; y < board.Height(); ++y)
+      out << "  " << board.Key().substr(static_cast<size_t>(y * board.Width()), static_cast<size_t>(board.Width()))
+          << "\n";
+    int i = 1;
+    for (const auto& m : r.moves) out << "  " << i++ << ". " << DescribeBlockMove(m) << "\n";
+  }
+  return r.solved() ? 0 : 1;
+}
+
 int SolveCmd(const Args& a, std::ostream& out, std::ostream& err) {
   if (a.positional.empty()) {
     err << "levels solve: name a level file or level\n";
     return 2;
   }
+  if (a.positional[0].rfind("block-", 0) == 0 && !std::filesystem::exists(a.positional[0]))
+    return SolveBlockCmd(a, out, err);
   Found f;
   FindLevel(ContentDir(a), a.positional[0], f, err);
   if (!f.ok) return 1;

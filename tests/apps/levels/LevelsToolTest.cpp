@@ -100,6 +100,24 @@ TEST(LevelsTool, SolvesTheLargestLevelByName) {
   EXPECT_NE(missing.err.find("no level file or level named \"no-such-level\""), std::string::npos);
 }
 
+TEST(LevelsTool, SolvesASeededBlockDealByBoardName) {
+  Result r = Tool({"solve", "block-1", "--seed", "3", "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  Json j = Json::parse(r.out);
+  EXPECT_EQ(j["status"], "solved");
+  EXPECT_EQ(j["cars"], 120);
+  EXPECT_EQ(j["moves"].size(), 60u);
+  EXPECT_EQ(j["deal"].get<std::string>().size(), 120u);
+  Result again = Tool({"solve", "block-1", "--seed", "3", "--json"});
+  EXPECT_EQ(Json::parse(again.out)["deal"], j["deal"]);
+  // A seed whose deal runs into a dead end whatever the order of moves.
+  Result dead = Tool({"solve", "block-1", "--seed", "7"});
+  EXPECT_EQ(dead.status, 1);
+  EXPECT_NE(dead.out.find("block-1 seed 7: dead end"), std::string::npos) << dead.out;
+  EXPECT_EQ(Tool({"solve", "block-9"}).status, 1);
+  EXPECT_EQ(Tool({"solve", "block-0", "--seed", "x"}).status, 2);
+}
+
 TEST(LevelsTool, GenerateChecksItsArguments) {
   struct Case {
     std::vector<std::string> args;
