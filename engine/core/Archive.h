@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -76,20 +77,13 @@ class Archive {
   template <class T>
   std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>, bool> ReadValue(const Json& j, T& v,
                                                                                         const char*) {
-    if (!j.is_number()) return false;
-    if constexpr (std::is_integral_v<T>) {
-      if (!j.is_number_integer()) {
-        double d = j.get<double>();
-        if (d != static_cast<double>(static_cast<long long>(d))) return false;
-      }
-    }
-    v = j.get<T>();
-    return true;
+    return FitNumber(j, v) == NumberFit::Fits;  // a whole value for integers, in the type's range
   }
   template <class T>
   std::enable_if_t<std::is_enum_v<T>, bool> ReadValue(const Json& j, T& v, const char*) {
-    if (!j.is_number_integer()) return false;
-    v = static_cast<T>(j.get<int>());
+    int n = 0;
+    if (FitNumber(j, n, true) != NumberFit::Fits) return false;
+    v = static_cast<T>(n);
     return true;
   }
   template <class T>

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/storage/AtomicFile.h"
@@ -47,12 +48,16 @@ bool PreferenceStore::ParseInto(const std::string& text, std::map<std::string, P
     // One bad entry costs that entry only.
     if (v.is_object() && v.size() == 1) {
       auto [kind, x] = *v.items().begin();
-      if (kind == "int" && x.is_number_integer()) {
-        out[key] = x.get<int>();
+      // A number the store's int or float cannot hold is left out rather than wrapped or
+      // turned into infinity.
+      int i = 0;
+      if (kind == "int" && engine::FitNumber(x, i, true) == engine::NumberFit::Fits) {
+        out[key] = i;
         continue;
       }
-      if (kind == "float" && x.is_number()) {
-        out[key] = x.get<float>();
+      float f = 0;
+      if (kind == "float" && engine::FitNumber(x, f) == engine::NumberFit::Fits) {
+        out[key] = f;
         continue;
       }
       if (kind == "string" && x.is_string()) {

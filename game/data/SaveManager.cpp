@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/storage/AtomicFile.h"
@@ -81,6 +83,108 @@ void SaveManager::WriteText(const std::string& path, const std::string& text) {
     return;
   }
   Debug::Log("保存成功");
+}
+
+namespace {
+
+std::string Member(const std::string& where, const std::string& key) { return where.empty() ? key : where + "." + key; }
+std::string Element(const std::string& where, size_t i) { return where + "[" + std::to_string(i) + "]"; }
+
+// Two whole numbers of any of the library's integer forms, compared by value.
+bool SameWholeNumber(const engine::Json& a, const engine::Json& b) {
+  auto negative = [](const engine::Json& x) {
+    return x.is_number_integer() && !x.is_number_unsigned() && x.get<int64_t>() < 0;
+  };
+  if (negative(a) != negative(b)) return false;
+  return negative(a) ? a.get<int64_t>() == b.get<int64_t>() : a.get<uint64_t>() == b.get<uint64_t>();
+}
+
+}  // namespace
+
+bool SaveManager::ParseRecord(const std::string& path, const std::string& text, engine::Json& j) {
+  bool tooDeep = false;
+  auto depthGuard = [&tooDeep](int depth, engine::Json::parse_event_t, engine::Json&) {
+    if (depth > kMaxDepth) tooDeep = true;
+    return !tooDeep;
+  };
+  try {
+    j = engine::Json::parse(text, depthGuard);
+  } catch (const std::exception& e) {
+    ReportBadRecord(path, e.what());
+    return false;
+  }
+  if (tooDeep) ReportBadRecord(path, "lists and objects nested deeper than " + std::to_string(kMaxDepth));
+  return !tooDeep;
+}
+
+engine::Json SaveManager::ProbeNumbers(const engine::Json& j) {
+  if (j.is_object()) {
+    engine::Json out = engine::Json::object();
+    for (const auto& [key, value] : j.items()) out[key] = ProbeNumbers(value);
+    return out;
+  }
+  if (j.is_array()) {
+    engine::Json out = engine::Json::array();
+    for (const auto& value : j) out.push_back(ProbeNumbers(value));
+    return out;
+  }
+  return j.is_number_float() ? engine::Json(0.5) : j;
+}
+
+std::string SaveManager::WholeNumbersFor(engine::Json& j, const engine::Json& shape, const std::string& where) {
+  if (j.is_number_float()) {
+    if (!shape.is_number_integer()) return "";  // a fraction field, or not read at all
+    const double d = j.get<double>();
+    int64_t i = 0;
+    uint64_t u = 0;
+    if (engine::FitNumber(j, i) == engine::NumberFit::Fits) {
+      j = i;
+    } else if (engine::FitNumber(j, u) == engine::NumberFit::Fits) {
+      j = u;
+    } else {
+      return where + ": " + j.dump() + " is " + (std::trunc(d) == d ? "out of range" : "not a whole number");
+    }
+    return "";
+  }
+  if (j.is_object() && shape.is_object()) {
+    for (auto& [key, value] : j.items()) {
+      auto it = shape.find(key);
+      if (it == shape.end()) continue;
+      std::string why = WholeNumbersFor(value, *it, Member(where, key));
+      if (!why.empty()) return why;
+    }
+  } else if (j.is_array() && shape.is_array()) {
+    for (size_t i = 0; i < j.size() && i < shape.size(); ++i) {
+      std::string why = WholeNumbersFor(j[i], shape[i], Element(where, i));
+      if (!why.empty()) return why;
+    }
+  }
+  return "";
+}
+
+std::string SaveManager::CheckNumbers(const engine::Json& j, const engine::Json& back, const std::string& where) {
+  if (j.is_number() && back.is_number()) {
+    if (back.is_number_float()) {
+      if (!std::isfinite(back.get<double>())) return where + ": " + j.dump() + " is out of range";
+    } else if (!j.is_number_integer() || !SameWholeNumber(j, back)) {
+      return where + ": " + j.dump() + " is out of range";
+    }
+    return "";
+  }
+  if (j.is_object() && back.is_object()) {
+    for (auto& [key, value] : j.items()) {
+      auto it = back.find(key);
+      if (it == back.end()) continue;
+      std::string why = CheckNumbers(value, *it, Member(where, key));
+      if (!why.empty()) return why;
+    }
+  } else if (j.is_array() && back.is_array()) {
+    for (size_t i = 0; i < j.size() && i < back.size(); ++i) {
+      std::string why = CheckNumbers(j[i], back[i], Element(where, i));
+      if (!why.empty()) return why;
+    }
+  }
+  return "";
 }
 
 void SaveManager::ReportBadRecord(const std::string& path, const std::string& why) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Archive.h"
+#include "engine/core/JsonNumber.h"
 
 namespace game {
 
@@ -16,22 +17,27 @@ T OptionalField(const engine::Json& j, const char* key, T fallback, std::vector<
                 const std::string& where = "") {
   if (!j.is_object() || !j.contains(key)) return fallback;
   const engine::Json& v = j[key];
-  bool ok;
-  const char* what;
-  if constexpr (std::is_same_v<T, std::string>) {
-    ok = v.is_string(), what = "not a text";
-  } else if constexpr (std::is_same_v<T, bool>) {
-    ok = v.is_boolean(), what = "not true or false";
-  } else if constexpr (std::is_integral_v<T>) {
-    ok = v.is_number_integer(), what = "not a whole number";
+  if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, bool>) {
+    const bool isString = std::is_same_v<T, std::string>;
+    if (isString ? !v.is_string() : !v.is_boolean()) {
+      errors.push_back(where + key + (isString ? ": not a text" : ": not true or false"));
+      return fallback;
+    }
+    return v.get<T>();
   } else {
-    ok = v.is_number(), what = "not a number";
+    // Whole-number fields take integers only, and only those the field can hold.
+    T out = fallback;
+    const engine::NumberFit fit = engine::FitNumber(v, out, std::is_integral_v<T>);
+    if (fit != engine::NumberFit::Fits) {
+      const bool range = fit == engine::NumberFit::OutOfRange;
+      errors.push_back(where + key + ": " +
+                       (range                   ? "out of range"
+                        : std::is_integral_v<T> ? "not a whole number"
+                                                : "not a number"));
+      return fallback;
+    }
+    return out;
   }
-  if (!ok) {
-    errors.push_back(where + key + ": " + what);
-    return fallback;
-  }
-  return v.get<T>();
 }
 
 }  // namespace game

@@ -45,13 +45,16 @@ bool ReadKinds(const Json& j, const char* list, std::vector<std::unique_ptr<T>>&
     }
     k->name = kj["name"].get<std::string>();
     const Json& size = kj.value("size", Json());
-    if (!size.is_array() || size.size() != 2 || !size[0].is_number_integer() || !size[1].is_number_integer() ||
-        size[0].get<int>() < 1 || size[1].get<int>() < 1) {
+    int cells[2] = {0, 0};
+    bool sized = size.is_array() && size.size() == 2;
+    for (size_t c = 0; sized && c < 2; ++c)
+      sized = engine::FitNumber(size[c], cells[c], true) == engine::NumberFit::Fits && cells[c] >= 1;
+    if (!sized) {
       errors.push_back(where + ".size: must be two whole numbers of cells, at least 1");
       ok = false;
       continue;
     }
-    k->fieldElement.size = {size[0].get<int>(), size[1].get<int>()};
+    k->fieldElement.size = {cells[0], cells[1]};
     size_t before = errors.size();
     std::string at = where + ".";
     k->shopIndex = OptionalField(kj, "shopIndex", 0, errors, at);

@@ -48,8 +48,10 @@ struct Reader {
   }
   void Int(const char* f, int& v, int min) {
     if (!j.contains(f)) return;
-    if (!j[f].is_number_integer()) return Fail(f, "not a whole number");
-    int x = j[f].get<int>();
+    int x = 0;
+    engine::NumberFit fit = engine::FitNumber(j[f], x, true);
+    if (fit != engine::NumberFit::Fits)
+      return Fail(f, fit == engine::NumberFit::OutOfRange ? "out of range" : "not a whole number");
     if (x < min) return Fail(f, "must be at least " + std::to_string(min));
     v = x;
   }
@@ -70,10 +72,10 @@ struct Reader {
     for (size_t i = 0; i < a.size(); ++i) {
       const Json& e = a[i];
       bool good = e.is_array() && e.size() == 6;
-      for (size_t k = 0; good && k < 6; ++k) good = e[k].is_number_integer();
+      int n[6] = {};
+      for (size_t k = 0; good && k < 6; ++k) good = engine::FitNumber(e[k], n[k], true) == engine::NumberFit::Fits;
       if (!good) return Fail(std::string(f) + "[" + std::to_string(i) + "]", "must be six whole numbers");
-      out.emplace_back(e[0].get<int>(), e[1].get<int>(), e[2].get<int>(), e[3].get<int>(), e[4].get<int>(),
-                       e[5].get<int>());
+      out.emplace_back(n[0], n[1], n[2], n[3], n[4], n[5]);
     }
     list = std::make_shared<PropTapList>(std::move(out));
   }

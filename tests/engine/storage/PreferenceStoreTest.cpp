@@ -176,14 +176,19 @@ TEST(PreferenceStore, SomethingThatIsNotAFileInItsPlaceIsReportedAndTheBackupIsU
 TEST(PreferenceStore, AnUnreadableEntryCostsThatEntryOnly) {
   TempDir dir;
   std::string file = dir.str() + "/prefs.json";
-  Spit(file, R"({"format":1,"values":{"a":{"int":1},"b":{"int":"x"},"c":{"colour":2},"d":{"float":2.5}}})");
+  // Numbers the store cannot hold are unreadable too, never wrapped or made infinite.
+  Spit(file,
+       R"({"format":1,"values":{"a":{"int":1},"b":{"int":"x"},"c":{"colour":2},"d":{"float":2.5},)"
+       R"("e":{"int":3000000000},"f":{"int":-1e300},"g":{"int":1.5},"h":{"float":1e39},"i":{"int":-2147483648}}})");
   engine::LogCapture log;
   PreferenceStore s(file);
   EXPECT_EQ(s.GetInt("a"), 1);
   EXPECT_EQ(s.GetFloat("d"), 2.5f);
-  EXPECT_FALSE(s.HasKey("b"));
-  EXPECT_FALSE(s.HasKey("c"));
-  EXPECT_TRUE(log.Contains("values.b: unreadable", LogLevel::Warning));
+  EXPECT_EQ(s.GetInt("i"), -2147483647 - 1);
+  for (const char* key : {"b", "c", "e", "f", "g", "h"}) {
+    EXPECT_FALSE(s.HasKey(key)) << key;
+    EXPECT_TRUE(log.Contains(std::string("values.") + key + ": unreadable", LogLevel::Warning)) << key;
+  }
   EXPECT_FALSE(log.Contains("damaged"));
 }
 

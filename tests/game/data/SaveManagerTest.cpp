@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/storage/AtomicFile.h"
@@ -173,4 +175,101 @@ TEST_F(SaveFiles, AFailedWriteIsReportedAndLeavesTheOldRecordWhole) {
   EXPECT_TRUE(log.Contains("保存失败", LogLevel::Error));
   EXPECT_FALSE(log.Contains("保存成功"));
   EXPECT_EQ(Slurp(full), "{\"level\":1,\"name\":\"old\"}\n");
+}
+
+namespace {
+
+struct Stage {
+  int index = 0;
+  std::vector<int> stars;
+  NLOHMANN_DEFINE_TYPE_INTRUSIVE(Stage, index, stars)
+};
+struct Record {
+  int coins = 0;
+  int64_t lastSeen = 0;
+  uint32_t plays = 0;
+  float volume = 1.0f;
+  double rate = 0.0;
+  std::vector<Stage> stages;
+  NLOHMANN_DEFINE_TYPE_INTRUSIVE(Record, coins, lastSeen, plays, volume, rate, stages)
+};
+
+std::string Lines(const engine::LogCapture& log) {
+  std::string all;
+  for (const engine::LogLine& l : log.lines) all += l.text + "\n";
+  return all;
+}
+
+}  // namespace
+
+// A number its field cannot hold makes the record bad, named by file and field; it is never
+// wrapped, cut or cast out of range (which for a fraction-form number is undefined behaviour).
+TEST_F(SaveFiles, NumbersThatTheirFieldsCannotHoldMakeTheRecordBad) {
+  const std::string good = R"("coins":30,"lastSeen":1766476800000,"plays":2,"volume":0.5,"rate":0.25,"stages":[)"
+                           R"({"index":1,"stars":[1,2]}])";
+  struct Case {
+    std::string fields;  // replaces the same field of `good`
+    std::string field;   // named in the error line
+  };
+  const Case bad[] = {
+      {R"("lastSeen":1766476800000000000000000000958954)", "lastSeen"},
+      {R"("lastSeen":-9.3e18)", "lastSeen"},
+      {R"("lastSeen":9223372036854775808)", "lastSeen"},
+      {R"("coins":3000000000)", "coins"},
+      {R"("coins":-2147483649)", "coins"},
+      {R"("coins":1.5)", "coins"},
+      {R"("coins":1e300)", "coins"},
+      {R"("plays":-1)", "plays"},
+      {R"("plays":-1.0)", "plays"},
+      {R"("plays":4294967296)", "plays"},
+      {R"("volume":1e39)", "volume"},
+      {R"("stages":[{"index":1,"stars":[1,2.5]}])", "stages[0].stars[1]"},
+      {R"("stages":[{"index":1e10,"stars":[]}])", "stages[0].index"},
+  };
+  auto withField = [&](const std::string& replacement) {
+    std::string key = replacement.substr(0, replacement.find(':') + 1);
+    std::string text = "{" + good + "}";
+    size_t at = text.find(key), end = text.find_first_of(",}", at);
+    if (key == "\"stages\":") end = text.size() - 1;
+    return text.substr(0, at) + replacement + text.substr(end);
+  };
+  for (const Case& c : bad) {
+    SCOPED_TRACE(c.fields);
+    std::ofstream(Folder() + "/record.json") << withField(c.fields);
+    log.Clear();
+    EXPECT_FALSE(save->ReadJson<Record>("/record.json").has_value());
+    EXPECT_TRUE(log.Contains(Folder() + "/record.json: not a readable record: " + c.field + ": ", LogLevel::Error))
+        << Lines(log);
+  }
+
+  // What fits is read as it stands, whole values written with a fraction included, and the
+  // extremes of each field.
+  struct Fits {
+    std::string fields;
+    std::function<bool(const Record&)> check;
+  };
+  const Fits fits[] = {
+      {R"("coins":2.0)", [](const Record& r) { return r.coins == 2; }},
+      {R"("lastSeen":-9223372036854775808)", [](const Record& r) { return r.lastSeen == INT64_MIN; }},
+      {R"("lastSeen":9223372036854775807)", [](const Record& r) { return r.lastSeen == INT64_MAX; }},
+      {R"("plays":4294967295)", [](const Record& r) { return r.plays == UINT32_MAX; }},
+      {R"("volume":0.1)", [](const Record& r) { return r.volume == 0.1f; }},
+      {R"("rate":1e300)", [](const Record& r) { return r.rate == 1e300; }},
+      {R"("rate":7)", [](const Record& r) { return r.rate == 7.0; }},
+  };
+  for (const Fits& c : fits) {
+    SCOPED_TRACE(c.fields);
+    std::ofstream(Folder() + "/record.json") << withField(c.fields);
+    std::optional<Record> r = save->ReadJson<Record>("/record.json");
+    ASSERT_TRUE(r.has_value()) << Lines(log);
+    EXPECT_TRUE(c.check(*r));
+    EXPECT_EQ(r->stages.size(), 1u);
+  }
+}
+
+TEST_F(SaveFiles, ARecordNestedTooDeepIsReportedNotWalked) {
+  std::ofstream(Folder() + "/deep.json") << std::string(100000, '[') << std::string(100000, ']');
+  EXPECT_FALSE(save->ReadJson<engine::Json>("/deep.json").has_value());
+  EXPECT_TRUE(log.Contains(Folder() + "/deep.json: not a readable record: lists and objects nested deeper than",
+                           LogLevel::Error));
 }

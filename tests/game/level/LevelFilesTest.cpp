@@ -93,6 +93,12 @@ TEST(LevelFiles, BrokenLevelsAreReportedAndLeftOutWhileTheRestLoad) {
          j["tapsPropGroup"] = {{1, 2, 3}};
        }),
        "level \"broken\": tapsPropGroup[0]: must be six whole numbers"},
+      {"props out of range", With([](Json& j) {
+         j["tapsPropGroup"] = {{1, 2, 3, 4, 5, 4294967297LL}};
+       }),
+       "level \"broken\": tapsPropGroup[0]: must be six whole numbers"},
+      {"move limit out of range", With([](Json& j) { j["maxStepRemain"] = 4294967297LL; }),
+       "level \"broken\": maxStepRemain: out of range"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -108,6 +114,26 @@ TEST(LevelFiles, BrokenLevelsAreReportedAndLeftOutWhileTheRestLoad) {
     EXPECT_EQ(db.LevelTap[0].levels[0]->name, "good");
     EXPECT_EQ(db.ChallengeLevelsCount(), 1);
     EXPECT_EQ(db.BlockLevelsCount(), 1);
+  }
+}
+
+// Whole numbers that do not fit an int are refused, not wrapped (4294967301 would be 5).
+TEST(LevelFiles, KindNumbersOutOfRangeAreErrors) {
+  for (const char* field : {"shopIndex", "size"}) {
+    SCOPED_TRACE(field);
+    Folder f("{}");
+    Json j = KindCatalogue::Standard().ToJson();
+    if (std::string(field) == "size")
+      j["movableObjects"][1]["size"] = {3, 4294967301LL};
+    else
+      j["movableObjects"][1]["shopIndex"] = 4294967301LL;
+    f.Write("database.json", j.dump());
+    engine::LogCapture log;
+    LevelDatabase db;
+    LevelLoadReport report;
+    ASSERT_TRUE(LoadLevelDatabase(f.dir.str(), db, report));
+    EXPECT_TRUE(log.Contains(std::string("levels/database.json: movableObjects[1].") + field));
+    EXPECT_EQ(db.MovableObjectsCount(), 2);
   }
 }
 
