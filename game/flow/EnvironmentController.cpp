@@ -17,7 +17,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "game/flow/GameController.h"
+#include "game/flow/ResultScreens.h"
 #include "game/level/Level.h"
+#include "platform/bridge/ADManager.h"
+#include "ui/core/LTToastManager.h"
 
 namespace game {
 
@@ -249,6 +253,46 @@ float EnvironmentController::BlendCoef() const {
 
 engine::Vector4 EnvironmentController::Tiling() const {
   return parkingPatternMaterial ? parkingPatternMaterial->GetVector(kTiling) : engine::Vector4{};
+}
+
+// --- Rewards ---------------------------------------------------------------------------------------
+
+void EnvironmentController::GetMulReward(bool flag) {
+  (void)flag;
+  // One video at a time: a second press while one plays must not pay twice.
+  if (mulRewardPending_) return;
+  mulRewardPending_ = true;
+  engine::Ref<engine::GameObject> self(gameObject());
+  platform::ADManager::Get()->WatchAD(
+      [this, self] {
+        if (self) GetMulRewardSuccess();
+      },
+      [this, self] {
+        if (self) GetMulRewardFail();
+      },
+      "", "", "");
+}
+
+void EnvironmentController::GetMulRewardSuccess() {
+  if (!mulRewardPending_) return;
+  mulRewardPending_ = false;
+  const int a = GameController::getCoinAmount;
+  auto& screens = ResultScreens::Get();
+  if (screens.WinPanelShown && screens.WinPanelShown()) {
+    if (screens.WinCollectCoin) screens.WinCollectCoin(5 * a);
+    if (screens.SetWinMulButtonActive) screens.SetWinMulButtonActive(false);
+  } else {
+    if (screens.LoseCollectCoin) screens.LoseCollectCoin(5 * a);
+    if (screens.SetLoseMulButtonActive) screens.SetLoseMulButtonActive(false);
+  }
+  GameController::getCoinAmount = 4 * a;
+  GameController::CollectCoins(4 * a);
+}
+
+void EnvironmentController::GetMulRewardFail() {
+  mulRewardPending_ = false;
+  if (ui::LTToastManager* toasts = ui::LTToastManager::Instance())
+    toasts->ShowToast("取消看视频获得奖励", engine::Color{0, 0, 0, 1}, engine::Color{1, 1, 1, 1}, 0.5f, 2.0f);
 }
 
 }  // namespace game

@@ -63,10 +63,20 @@ class EnvironmentController : public engine::Component {
   /// The panels found on the same object (the start panel and the level-complete panel).
   ::game::EnvironmentWinPanel* EnvironmentWinPanel = nullptr;
   ::game::EnvironmentStartPanel* EnvironmentStartPanel = nullptr;
-  /// Reward state of the level-complete panel.
+  /// Reward state of the level-complete panel: coins to be paid, whether the multiplied rain
+  /// runs, coins that have arrived.
   int winAmountOfCoins = 0;
   bool additionalCoinsAnimation = false;
   int collectedAmount = 0;
+
+  // --- Rewards -----------------------------------------------------------------------------------
+  /// Asks for the five-fold coin video of the win (`flag` true) or lose screen.
+  void GetMulReward(bool flag);
+  /// The multiplier video was watched: the shown screen counts to five times the level's coins
+  /// and the total grows by four times them (the screen has paid the first share itself).
+  void GetMulRewardSuccess();
+  /// The multiplier video was not watched: a toast says so.
+  void GetMulRewardFail();
 
   // --- Layout ----------------------------------------------------------------------------------
   /// Lays everything out for `level` at once; `clear` also lays the start panel out and shows
@@ -102,6 +112,7 @@ class EnvironmentController : public engine::Component {
   engine::Routine Blend(float from, float to);
   void StartBlend(float from, float to);
   engine::RoutineHandle blendRoutine_;
+  bool mulRewardPending_ = false;
 };
 
 }  // namespace game

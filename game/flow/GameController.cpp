@@ -21,6 +21,7 @@
 #include "game/data/StrengthUI.h"
 #include "game/flow/EnvironmentController.h"
 #include "game/flow/LevelController.h"
+#include "game/flow/ResultScreens.h"
 #include "game/flow/TimerManager.h"
 #include "game/level/LevelDatabase.h"
 #include "game/level/LevelObjectsSpawner.h"
@@ -105,7 +106,10 @@ void GameController::OnMovesUp() { JudgeProp(0); }
 
 void GameController::JudgeProp(int index) { (void)index; }
 
-void GameController::ShowWinScreen() { engine::Debug::Log("显示胜利界面"); }
+void GameController::ShowWinScreen() {
+  engine::Debug::Log("显示胜利界面");
+  ResultScreens::Win(true);
+}
 
 void GameController::SetTouchInput(bool on) { UITouchHandler::SetEnabled(on); }
 
@@ -381,6 +385,8 @@ engine::Routine GameController::FinishLevel() {
   StartOnController(LevelObjectsSpawner::HideMovement(true));
   co_await LevelObjectsSpawner::HideBounceObstacles(true);
   co_await engine::WaitForSeconds(0.125f);
+  // A return to the menu (or a new level) while the board was hiding: this level's end is over.
+  if (!LevelController::isFinish || !isGameStage) co_return;
 
   const int index = CurrentLevelId;
   switch (levelType) {
@@ -429,6 +435,11 @@ void GameController::ReturnMainInterface(bool) {
   StartStage = true;
   isGameStage = false;
   SetTouchInput(false);
+
+  // Nothing of the level's end stays up over the menu.
+  ResultScreens::CloseBox();
+  ResultScreens::Win(false);
+  ResultScreens::Lose(false);
 
   IsActive = false;
   CurrentLevelId = 0;

@@ -159,6 +159,7 @@ TEST_F(GameFlowTest, WinningAChallengeRaisesTheUnlockedIndexWithinTheList) {
     GameController::Unlock_ChallengeLevelId = c.before;
     GameController::levelType = LevelType::challenge;
     GameController::CurrentLevelId = c.index;
+    GameController::isGameStage = true;  // a challenge game is being played
     log.Clear();
     Finish();
     EXPECT_EQ(GameController::Unlock_ChallengeLevelId, c.after);

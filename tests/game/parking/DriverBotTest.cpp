@@ -127,7 +127,10 @@ class DriverBot : public ::testing::Test {
     EXPECT_EQ(after["HadUseStep"].get<int>(), before["HadUseStep"].get<int>() + (free ? 0 : 1));
     EXPECT_EQ(after["remainingCars"].get<int>(), cars - 1) << car["name"] << " did not leave";
     EXPECT_EQ(after["getCoinAmount"].get<int>(), before["getCoinAmount"].get<int>() + 1);
-    EXPECT_EQ(after["CoinsCount"].get<int>(), before["CoinsCount"].get<int>() + 1);
+    // The last car ends the level, and a win screen then credits the level's coins once more.
+    if (cars > 1) {
+      EXPECT_EQ(after["CoinsCount"].get<int>(), before["CoinsCount"].get<int>() + 1);
+    }
   }
 
   testsupport::TempDir data;
@@ -152,4 +155,7 @@ TEST_F(DriverBot, ClearsAChallengeLevel) {
   ASSERT_EQ(State()["level"]["name"], level["name"]);
   EXPECT_EQ(Play(level), static_cast<int>(level["cars"].size())) << "one swipe per car";
   EXPECT_TRUE(Send({{"cmd", "waitFor"}, {"log", "显示胜利界面"}, {"timeout", 20}})["ok"]);
+  // One coin per car, and the win screen credits the level's coins once more.
+  Send({{"cmd", "advance"}, {"seconds", 1}});
+  EXPECT_EQ(State()["CoinsCount"].get<int>(), 2 * static_cast<int>(level["cars"].size()));
 }

@@ -1,0 +1,51 @@
+#pragma once
+// What the win and the lose screen share: the bounce of the coin count and the look of the
+// multiplied-reward button.
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/TweenService.h"
+#include "ui/core/UIBase.h"
+
+namespace ui {
+
+/// Scales the coin text and icon of `panel` to 1.2 and back over 0.1 s each way, clearing
+/// `bouncing` at the end, and writes "+" and `amount`. A call while `bouncing` is set is ignored.
+template <class T>
+void BounceCoin(UIBase<T>& panel, const std::string& textName, const std::string& imageName, bool& bouncing,
+                int amount) {
+  if (bouncing) return;
+  engine::GameObject* text = panel.GetWidgetGameObject(textName);
+  engine::GameObject* image = panel.GetWidgetGameObject(imageName);
+  bouncing = true;
+  panel.SetText(textName, "+" + std::to_string(amount));
+  auto& tweens = engine::TweenService::Get();
+  if (!image) {
+    bouncing = false;
+    return;
+  }
+  if (text) tweens.DOScale(text->transform(), 1.2f, 0.1f);
+  engine::Ref<engine::GameObject> textRef(text), imageRef(image);
+  bool* flag = &bouncing;
+  tweens.DOScale(image->transform(), 1.2f, 0.1f).OnComplete([textRef, imageRef, flag] {
+    auto& t = engine::TweenService::Get();
+    if (textRef) t.DOScale(textRef->transform(), 1.0f, 0.1f);
+    if (!imageRef) {
+      *flag = false;
+      return;
+    }
+    t.DOScale(imageRef->transform(), 1.0f, 0.1f).OnComplete([flag] { *flag = false; });
+  });
+}
+
+/// The multiplied-reward button enabled with a white image, or disabled with a grey one.
+template <class T>
+void SetMulButton(UIBase<T>& panel, const std::string& buttonName, bool isActive) {
+  panel.SetButtonActive(buttonName, isActive);
+  panel.SetImageColor(buttonName, isActive ? engine::Color{1, 1, 1, 1} : engine::Color{0.5f, 0.5f, 0.5f, 1});
+}
+
+}  // namespace ui
