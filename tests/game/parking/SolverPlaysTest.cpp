@@ -1,10 +1,10 @@
-// The solver and the simulation agree: every shipped level without walkers (the first position
-// of each main pool, challenge levels 0 to 7, the sea series) is played in the real game through
+// The solver and the simulation agree: every shipped level (the four positions of each main
+// pool over seven days, every challenge level, the sea series) is played in the real game through
 // the driver, swipe by swipe as the solver answers it (a drag on the car's screen position, then
-// a wait until the cars have come to rest), and it clears; each swipe does what the solver says
-// (leaves, or stops on the solver's cell), and on a level without walkers no swipe is needed
-// beyond the solution. Walkers can stand in a car's way, so there a swipe that was blocked is
-// tried again once the walker has passed.
+// a wait until the cars have come to rest), and it clears within its moves and time; each swipe
+// does what the solver says (leaves, or stops on the solver's cell), and on a level without
+// walkers no swipe is needed beyond the solution. Walkers can stand in a car's way, so there a
+// swipe that was blocked is tried again once the walker has passed.
 
 #include <gtest/gtest.h>
 
@@ -90,9 +90,21 @@ class SolverPlays : public testsupport::RuntimeTest, public ::testing::WithParam
     int swipes = 0;
     // On a walker's lot a blocked or knocked-over car may still stand after the plan: the plan is
     // played again for the cars that are left.
-    for (int round = 0; round < (walkers ? 4 : 1); ++round) {
+    // Once the last car is out the series goes on to its next level, whose cars carry the same
+    // indices: the plan stops there, and no swipe is spent on the next lot.
+    auto over = [&] {
+      Json now = State();
+      return now["remainingCars"] == 0 || now["level"]["name"] != name || now["isGameStage"] == false;
+    };
+    bool done = false;
+    for (int round = 0; round < (walkers ? 4 : 1) && !done; ++round) {
       for (const game::Swipe& swipe : solution.moves) {
+        if (done) break;
         for (int attempt = 0; attempt < (walkers ? 6 : 1); ++attempt) {
+          if (walkers && over()) {
+            done = true;
+            break;
+          }
           Json car;
           for (const Json& c : Cars())
             if (c["index"] == swipe.car) car = c;
@@ -214,19 +226,20 @@ TEST_P(SolverPlays, EveryLevelClearsWithTheSolversSwipes) {
     PlayLevel();
     if (HasFatalFailure()) return;
   }
+  Json won = game->Send({{"cmd", "waitFor"}, {"log", "显示胜利界面"}, {"timeout", 20}});
+  EXPECT_TRUE(won["ok"].get<bool>()) << "the series never won: " << won << State();
 }
 
 std::vector<Series> AllSeries() {
   std::vector<Series> all;
-  // Seven days cover the seven levels of each main position's pool. Only the first position of
-  // a main series is played: the later positions have walkers, which a car driven into them
-  // costs ten moves, and this bot does not yet steer clear of them reliably enough to finish
-  // those levels inside their move limits. The same holds for challenge levels 8 to 23.
+  // Seven days cover the seven levels of each main position's pool.
   for (int day = 0; day < 7; ++day)
     all.push_back({"main_day" + std::to_string(day), "2026-12-" + std::to_string(20 + day) + "T10:00:00Z",
-                   "StartGame_MainType", -1, 0, 1});
+                   "StartGame_MainType", -1, 0, 4});
   all.push_back({"sea", "", "StarGame_SeaType", -1, 0, 2});
   all.push_back({"challenge0", "", "", 0, 8});
+  all.push_back({"challenge8", "", "", 8, 8});
+  all.push_back({"challenge16", "", "", 16, 8});
   return all;
 }
 
