@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/AppFocus.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DriverRegistry.h"
 #include "engine/core/Log.h"
@@ -84,6 +85,18 @@ REGISTER_DRIVER_VERB("timeScale", "{value?}: sets how fast game time runs agains
                      DriverArgSpec(DriverArg::Number("value", 0, kMaxTimeScale)), [](const DriverArgs& a, Runtime& rt) {
                        if (a.Has("value")) rt.timeScale = a.Float("value");
                        return DriverOk(Clock(rt));
+                     });
+
+REGISTER_DRIVER_VERB("focus",
+                     "{focused?}: whether the game has the player's attention; false is a window losing focus "
+                     "or a hidden browser tab, true the return (one frame runs after a change)",
+                     DriverArgSpec(DriverArg::Bool("focused")), [](const DriverArgs& a, Runtime& rt) {
+                       auto& focus = rt.Service<engine::AppFocus>();
+                       if (a.Has("focused")) {
+                         focus.SetFocused(a.Bool("focused"));
+                         rt.Step(1);
+                       }
+                       return DriverOk({{"focused", focus.focused()}});
                      });
 
 REGISTER_DRIVER_VERB("find",

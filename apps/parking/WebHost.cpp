@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/AppFocus.h"
 #include "engine/core/DriverRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -176,6 +177,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void parking_web_start(int stored) {
   // browser keeps it silent until the first tap (the page resumes it then).
   if (!g_app->runtime().Service<engine::AudioSystem>().device().IsAudible())
     engine::AudioOutput::Install(g_app->runtime(), false);
+  // A hidden tab (another tab in front, the phone's home screen) takes the player's attention
+  // away: the game pauses its countdown and music until the page is seen again.
+  emscripten_set_visibilitychange_callback(nullptr, false,
+                                           [](int, const EmscriptenVisibilityChangeEvent* e, void*) -> EM_BOOL {
+                                             if (g_app)
+                                               g_app->runtime().Service<engine::AppFocus>().SetFocused(!e->hidden);
+                                             return false;
+                                           });
   g_state = State::Running;
   // 0 frames per second: the browser's display rate (requestAnimationFrame).
   emscripten_set_main_loop(Frame, 0, 0);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/AppFocus.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
@@ -134,6 +135,14 @@ bool SdlWindow::PumpEvents(engine::Runtime& rt) {
           if (!offscreen_) UpdateSize();
         } else if (e.window.event == SDL_WINDOWEVENT_LEAVE && mouseDown_) {
           // Keep the gesture whole: a press that leaves the window ends where it left.
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                   e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+          // Out of the player's sight: the game pauses what must not run on unseen. (An offscreen
+          // surface is never in sight, so it has nothing to report.)
+          if (!offscreen_) rt.Service<engine::AppFocus>().SetFocused(false);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                   e.window.event == SDL_WINDOWEVENT_SHOWN) {
+          if (!offscreen_) rt.Service<engine::AppFocus>().SetFocused(true);
         }
         break;
       case SDL_MOUSEBUTTONDOWN:

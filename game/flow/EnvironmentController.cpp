@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "game/flow/EnvironmentStartPanel.h"
 #include "game/flow/GameController.h"
 #include "game/flow/ResultScreens.h"
 #include "game/level/Level.h"
@@ -52,8 +53,8 @@ void EnvironmentController::Serialize(engine::Archive& ar) {
 }
 
 void EnvironmentController::Awake() {
-  // The panels' own classes come with the menu and the level-complete panel; until they are on
-  // the object these stay empty and the panel steps are skipped.
+  // The panels' own components; one that is not on the object leaves its steps skipped.
+  EnvironmentStartPanel = gameObject()->GetComponent<::game::EnvironmentStartPanel>();
 }
 
 void EnvironmentController::ApplyLayout(engine::Vector2 size, float depthExtra, bool animate) {
@@ -113,7 +114,12 @@ void EnvironmentController::Init(const Level& level, bool clear) {
   ApplyLayout(level.Size(), 0.04f, false);
   if (blendRoutine_) StopCoroutine(blendRoutine_);
   if (parkingPatternMaterial) parkingPatternMaterial->SetFloat(kBlendCoef, clear ? 1.0f : 0.0f);
-  if (clear) LayOutStartPanel(level.Size());
+  if (clear) {
+    if (EnvironmentStartPanel)
+      EnvironmentStartPanel->Init(level, false);
+    else
+      LayOutStartPanel(level.Size());
+  }
 }
 
 void EnvironmentController::Init(EnvironmentController* refference) {
@@ -150,6 +156,10 @@ void EnvironmentController::Init(EnvironmentController* refference) {
 }
 
 void EnvironmentController::CopyStartPanel(const EnvironmentController* other) {
+  if (EnvironmentStartPanel && other->EnvironmentStartPanel) {
+    EnvironmentStartPanel->Init(other->EnvironmentStartPanel);
+    return;
+  }
   // The start panel as the other environment shows it: shown or not, its size, its fade, and
   // the sizes of its title and tap line.
   engine::Transform* mine = transform()->Find("StartPanel");
@@ -222,6 +232,10 @@ engine::ui::CanvasGroup* EnvironmentController::StartPanelGroup() const {
 }
 
 void EnvironmentController::LayOutStartPanel(engine::Vector2 size) {
+  if (EnvironmentStartPanel) {
+    EnvironmentStartPanel->Init(size, true);
+    return;
+  }
   engine::Transform* panel = transform()->Find("StartPanel");
   auto* rect = panel ? dynamic_cast<engine::ui::RectTransform*>(panel) : nullptr;
   if (!rect) return;
@@ -241,10 +255,22 @@ void EnvironmentController::LayOutStartPanel(engine::Vector2 size) {
 }
 
 void EnvironmentController::FadeStartPanel(float alpha, float duration, float delay) {
+  if (EnvironmentStartPanel && alpha <= 0) {
+    EnvironmentStartPanel->FadeOut(duration);
+    return;
+  }
+  if (EnvironmentStartPanel && gameObject()->activeInHierarchy()) {
+    EnvironmentStartPanel->StartCoroutine(EnvironmentStartPanel->FadeInlate(duration, delay));
+    return;
+  }
   engine::ui::CanvasGroup* group = StartPanelGroup();
   if (!group) return;
   engine::TweenService::Get().KillTarget(group);
   engine::ui::DOFade(group, alpha, duration).SetDelay(delay);
+}
+
+void EnvironmentController::ShowStartPanel() {
+  if (EnvironmentStartPanel) EnvironmentStartPanel->ShowStartPanel();
 }
 
 float EnvironmentController::BlendCoef() const {

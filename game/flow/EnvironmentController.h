@@ -95,11 +95,14 @@ class EnvironmentController : public engine::Component {
 
   /// The start panel's canvas group (the "StartPanel" child), or nullptr.
   engine::ui::CanvasGroup* StartPanelGroup() const;
-  /// Sizes the start panel to the lot: the canvas covers it, the title and the tap line scale
-  /// with its shorter side. (The start panel's own component takes this over when it comes.)
+  /// Sizes the start panel to the lot (its fade stays as it is): the canvas covers it, the title
+  /// and the tap line scale with its shorter side.
   void LayOutStartPanel(engine::Vector2 size);
   /// Fades the start panel to `alpha` over `duration` seconds after `delay` seconds.
   void FadeStartPanel(float alpha, float duration, float delay = 0);
+
+  /// The start panel's intro after loading (the camera's opening calls it once).
+  void ShowStartPanel();
 
   /// The value "_BlendCoef" has now (1 when there is no material).
   float BlendCoef() const;

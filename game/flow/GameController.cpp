@@ -20,6 +20,7 @@
 #include "game/data/RecordManager.h"
 #include "game/data/StrengthUI.h"
 #include "game/flow/EnvironmentController.h"
+#include "game/flow/GameUIController.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/ResultScreens.h"
 #include "game/flow/TimerManager.h"
@@ -113,7 +114,9 @@ void GameController::ShowWinScreen() {
 
 void GameController::SetTouchInput(bool on) { UITouchHandler::SetEnabled(on); }
 
-void GameController::ResetAudio() {}
+void GameController::ResetAudio() {
+  if (GameUIController::Actions().ResetAudio) GameUIController::Actions().ResetAudio();
+}
 
 bool GameController::LevelIsCleared() { return LevelObjectsSpawner::CheckLevelIsFinish(); }
 
@@ -236,6 +239,7 @@ void GameController::Start() {
 void GameState::StartStageEvent(bool value) {
   isStartStage = value;
   StartStage = value;
+  if (GameUIController* menu = UIController::GameUI()) menu->SetSettingButtonImage(value);
   EnvironmentController* env = LevelController::Environment;
   if (!value) {
     if (env) env->FadeStartPanel(0, 0.5f);
@@ -435,6 +439,11 @@ void GameController::ReturnMainInterface(bool) {
   StartStage = true;
   isGameStage = false;
   SetTouchInput(false);
+  if (GameUIController* menu = UIController::GameUI()) {
+    menu->setMainUIBtn(true);
+    menu->SetLevelText(0, false);
+  }
+  if (GameUIController::Actions().ShowSettingPanel) GameUIController::Actions().ShowSettingPanel(false);
 
   // Nothing of the level's end stays up over the menu.
   ResultScreens::CloseBox();

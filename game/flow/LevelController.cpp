@@ -15,6 +15,7 @@
 #include "game/camera/CameraController.h"
 #include "game/flow/EnvironmentController.h"
 #include "game/flow/GameController.h"
+#include "game/flow/GameUIController.h"
 #include "game/flow/TimerManager.h"
 #include "game/level/LevelDatabase.h"
 #include "game/level/LevelObjectsSpawner.h"
@@ -129,11 +130,13 @@ void LevelController::InitLevelWithTransition(int lvID) {
   StartHere(LevelObjectsSpawner::SpawnBounceCars());
   StartHere(LevelObjectsSpawner::SpawnBounceObstacles());
   StartHere(LevelObjectsSpawner::SpawnBounceMovement());
+  if (GameUIController* menu = UIController::GameUI()) menu->setMainUIBtn(false);
   if (CameraController::Instance()) CameraController::Instance()->ChangeAngleToGamePosition(*level);
   float delay = LevelObjectsSpawner::GetDelayTime(*level);
   engine::TweenService::Get().DelayedCall(delay, [generation] {
     if (generation != gGeneration) return;
     UITouchHandler::SetEnabled(true);
+    UIController::SetLevel(GameController::CurrentLevelId, true);
     GameController::IsActiveTimeCountDown = true;
   });
 }
@@ -184,6 +187,7 @@ engine::Routine LevelController::ReplayLevelCoroutine0() {
   co_await LevelObjectsSpawner::SpawnBounceCars();
 
   co_await engine::WaitForSeconds(0.5f);
+  if (GameUIController* menu = UIController::GameUI()) menu->SetLevelButtonsInteractable(true);
   GameController::IsActiveTimeCountDown = true;
 }
 
@@ -197,11 +201,13 @@ engine::Routine LevelController::ReplayLevelCoroutine() {
 
   InitLevelWithTransition(0);
   co_await engine::WaitForSeconds(0.5f);
+  if (GameUIController* menu = UIController::GameUI()) menu->SetLevelButtonsInteractable(true);
   GameController::IsActiveTimeCountDown = true;
 }
 
 void LevelController::HideEnvironment() {
   UITouchHandler::SetEnabled(false);
+  GameUIController::isBtnUse = false;
   const int generation = ++gGeneration;
   float delay = LevelObjectsSpawner::GetDelayTime();
   gHideRoutines.clear();
@@ -214,6 +220,7 @@ void LevelController::HideEnvironment() {
         [generation] {
           if (generation != gGeneration) return;
           gHideRoutines.clear();
+          GameUIController::isBtnUse = true;
           UITouchHandler::SetEnabled(true);
         },
         delay);
@@ -224,6 +231,7 @@ void LevelController::HideEnvironment() {
 
 void LevelController::CancelPendingHide() {
   ++gGeneration;
+  GameUIController::isBtnUse = true;
   if (instance)
     for (auto& h : gHideRoutines)
       if (h) instance->StopCoroutine(h);
