@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/camera/CameraController.h"
+#include "game/data/DataManager.h"
 #include "game/data/LackOfStrengthUI.h"
 #include "game/data/RecordManager.h"
 #include "game/data/StrengthUI.h"
@@ -28,6 +29,7 @@
 #include "game/level/LevelObjectsSpawner.h"
 #include "game/level/LevelPoolHandler.h"
 #include "game/parking/UITouchHandler.h"
+#include "game/props/GameStatesUI.h"
 #include "game/store/SkinStore.h"
 #include "platform/ads/InterstitialConditions.h"
 
@@ -105,7 +107,21 @@ void GameController::OnTimeUp() {
 
 void GameController::OnMovesUp() { JudgeProp(0); }
 
-void GameController::JudgeProp(int index) { (void)index; }
+void GameController::JudgeProp(int index) {
+  DataManager* data = DataManager::Instance();
+  if (!data) {
+    engine::Debug::LogError("没有数据管理器：无法判断道具");
+    return;
+  }
+  // True when the judgement used a held prop itself or, with no use left, opened the lose screen.
+  if (data->judgeProp(index, true)) return;
+  if (GameStatesUI* hud = GameStatesUI::Instance()) {
+    if (index == 0)
+      hud->IsShowAddStepEvent(true);
+    else
+      hud->IsShowAddTimeCountDownEvent(true);
+  }
+}
 
 void GameController::ShowWinScreen() {
   engine::Debug::Log("显示胜利界面");
@@ -125,7 +141,20 @@ void GameController::ClearSpawnerFinishFlags() {
   LevelObjectsSpawner::isFinishObstacle = false;
 }
 
-void GameController::HandOverProps(const Level& level) { (void)level; }
+void GameController::HandOverProps(const Level& level) {
+  if (DataManager* data = DataManager::Instance()) data->PropInfors = level.propInfor();
+}
+
+void GameController::RefreshPropButtons() {
+  GameStatesUI* hud = GameStatesUI::Instance();
+  if (!hud) return;
+  hud->PropFrameFresh();
+  for (int i = 0; i < DataManager::kPropCount; ++i) hud->ResetPropButton(i, false);
+}
+
+void GameController::ShowHUD(bool value) {
+  if (GameStatesUI* hud = GameStatesUI::Instance()) hud->ShowPanelEvent(value);
+}
 
 engine::RoutineHandle GameController::StartOnController(engine::Routine routine) {
   engine::Component* owner = LevelController::instance ? static_cast<engine::Component*>(LevelController::instance)
@@ -283,12 +312,14 @@ void GameState::CurTimeCountDownEvent(float value) {
     // Only a level in play has the prop records to judge a time-out by.
     if (isGameStage) GameController::OnTimeUp();
   }
+  if (GameStatesUI* hud = GameStatesUI::Instance()) hud->ChangeCurTimeCountDown(static_cast<int>(curTimeCountDown));
   CurTimeCountDownChanged.Raise(value);
 }
 
 void GameState::CurStepRemainEvent(int value) {
   curStepRemain = value > 0 ? value : 0;
   if (value <= 0 && isGameStage) GameController::OnMovesUp();
+  if (GameStatesUI* hud = GameStatesUI::Instance()) hud->ChangeStepRemain(curStepRemain);
   CurStepRemainChanged.Raise(curStepRemain);
 }
 
@@ -340,6 +371,7 @@ void GameController::StartGame() {
   isGameStage = true;
   LevelController::InitLevelWithTransition(CurrentLevelId);
   IsActive = false;
+  if (GameStatesUI* hud = GameStatesUI::Instance()) hud->ResetPropButtonClickCount();
 }
 
 void GameController::NextLevelNew() {
@@ -385,6 +417,7 @@ void GameController::SkipLevel() {
 engine::Routine GameController::FinishLevel() {
   LevelController::isFinish = true;
   LevelObjectsSpawner::freshHyaline();
+  ShowHUD(false);
   IsActiveTimeCountDown = false;
   StartOnController(LevelObjectsSpawner::HideMovement(true));
   co_await LevelObjectsSpawner::HideBounceObstacles(true);
@@ -467,6 +500,7 @@ void GameController::ReturnMainInterface(bool) {
     if (level && CameraController::Instance()) CameraController::Instance()->ChangeAngleToMenuPosition(*level);
   });
   AfterReturnDelay(delay + extra, [] { Pending().active = false; });
+  ShowHUD(false);
   engine::Debug::Log("返回主界面");
 }
 
@@ -492,7 +526,9 @@ void GameController::StartLevel(int levelId, bool withLogo) {
 void GameController::ResetGame(const Level& level) {
   engine::Debug::Log("初始化游戏数据   " + level.name);
   ResetLevelState(level);
+  ShowHUD(true);
   HandOverProps(level);
+  RefreshPropButtons();
 }
 
 void GameController::ResetGame(int lv) {
@@ -505,6 +541,7 @@ void GameController::ResetGame(int lv) {
   }
   engine::Debug::Log("重新关卡   " + level->name);
   ResetLevelState(*level);
+  ShowHUD(true);
   HandOverProps(*level);
 }
 

@@ -137,6 +137,9 @@ class GameController : public engine::Component, public GameState {
   static void UseSkin(const StoreProduct* product, bool playersChoice);
   static void ResetLevelState(const Level& level);
   static void HandOverProps(const Level& level);
+  // The HUD's offer texts and prop buttons for the level's fresh prop records.
+  static void RefreshPropButtons();
+  static void ShowHUD(bool value);
   static void StartRecord();
   static void StopRecord();
   static void ShowWinScreen();

@@ -22,6 +22,8 @@
 #include "game/level/LevelPoolHandler.h"
 #include "game/parking/MovableController.h"
 #include "game/parking/UITouchHandler.h"
+#include "game/props/GameStatesUI.h"
+#include "game/props/TipUI.h"
 #include "game/store/SkinStore.h"
 
 namespace game {
@@ -132,12 +134,16 @@ void LevelController::InitLevelWithTransition(int lvID) {
   StartHere(LevelObjectsSpawner::SpawnBounceMovement());
   if (GameUIController* menu = UIController::GameUI()) menu->setMainUIBtn(false);
   if (CameraController::Instance()) CameraController::Instance()->ChangeAngleToGamePosition(*level);
+  // The early main levels greet the player with the hint banner.
+  if (GameController::levelType == LevelType::main && lvID >= 1 && lvID <= 3)
+    if (TipUI* tips = TipUI::Instance()) StartHere(tips->ShowTips());
   float delay = LevelObjectsSpawner::GetDelayTime(*level);
   engine::TweenService::Get().DelayedCall(delay, [generation] {
     if (generation != gGeneration) return;
     UITouchHandler::SetEnabled(true);
     UIController::SetLevel(GameController::CurrentLevelId, true);
     GameController::IsActiveTimeCountDown = true;
+    if (GameStatesUI* hud = GameStatesUI::Instance()) hud->IsShowPropButtonEvent(true);
   });
 }
 
@@ -176,6 +182,7 @@ void LevelController::ReplayStart() {
 }
 
 engine::Routine LevelController::ReplayLevelCoroutine0() {
+  if (GameStatesUI* hud = GameStatesUI::Instance()) hud->IsShowPropButtonEvent(false);
   GameController::IsActiveTimeCountDown = false;
   StartHere(LevelObjectsSpawner::HideMovement(true));
   co_await LevelObjectsSpawner::HideBounceCars(false);
@@ -185,6 +192,7 @@ engine::Routine LevelController::ReplayLevelCoroutine0() {
   if (CurrentLevel) GameController::remainingCars = CurrentLevel->MovableCount();
   StartHere(LevelObjectsSpawner::SpawnBounceMovement());
   co_await LevelObjectsSpawner::SpawnBounceCars();
+  if (GameStatesUI* hud = GameStatesUI::Instance()) hud->IsShowPropButtonEvent(true);
 
   co_await engine::WaitForSeconds(0.5f);
   if (GameUIController* menu = UIController::GameUI()) menu->SetLevelButtonsInteractable(true);

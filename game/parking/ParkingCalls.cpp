@@ -18,6 +18,7 @@
 #include "game/parking/MovableController.h"
 #include "game/parking/MovementController.h"
 #include "game/parking/ObstacleController.h"
+#include "game/props/GameStatesUI.h"
 
 namespace game::parking {
 
@@ -108,8 +109,9 @@ engine::Camera* MainCamera() {
 }
 int& ShortenCharges() { return GameController::IsReduceCar; }
 int& HyalineCharges() { return GameController::IsHyaline; }
-// The HUD's prop buttons are not on the board yet; the charge itself is taken above.
-void ResetPropButton(int) {}
+void ResetPropButton(int index) {
+  if (GameStatesUI* hud = GameStatesUI::Instance()) hud->ResetPropButton(index, false);
+}
 bool OverlapsOtherCar(MovableController* car) { return LevelObjectsSpawner::judgeXiangJiao(car); }
 bool CountdownRunning() { return GameController::isActiveTimeCountDown; }
 // No drag tutorial in this build: every swipe is the player's own.

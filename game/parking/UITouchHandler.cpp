@@ -61,7 +61,10 @@ MovableController* UITouchHandler::PickCar(Vector2 screen) {
   if (!camera) return nullptr;
   engine::RaycastHit hit;
   engine::Ray ray = camera->ScreenPointToRay({screen.x, screen.y, 0});
-  if (!engine::Physics::Raycast(ray, hit, kPickRayLength, engine::LayerMask::GetMask({"Movable"}))) return nullptr;
+  // A see-through car is picked too, so that the player can drive it through the others: that
+  // is what the prop is for. The prop checks below never apply to a car that is see-through.
+  if (!engine::Physics::Raycast(ray, hit, kPickRayLength, engine::LayerMask::GetMask({"Movable", "Hyaline"})))
+    return nullptr;
   return hit.transform()->gameObject()->GetComponent<MovableController>();
 }
 
@@ -93,7 +96,7 @@ void UITouchHandler::OnPointerDown(engine::ui::PointerEventData& e) {
 void UITouchHandler::OnDrag(engine::ui::PointerEventData& e) {
   if (!isActive || !isMouseDown || !parking::CountdownRunning()) return;
   MovableController* car = dragData.Movable;
-  if (!car || car->isHyaline || car->isAttack) return;
+  if (!car || car->isAttack) return;
   Vector2 delta = dragData.PressPosition - e.position;
   if (delta.magnitude() <= kDragThreshold) return;
   if (parking::TutorialActive()) {
