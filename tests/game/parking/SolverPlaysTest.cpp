@@ -122,6 +122,7 @@ class SolverPlays : public testsupport::RuntimeTest, public ::testing::WithParam
           Send({{"cmd", "drag"}, {"from", {x, y}}, {"to", {x + dx, y + dy}}, {"frames", 4}});
           ++swipes;
           Send({{"cmd", "waitCars"}, {"timeout", 20}});
+          TakeOpenOffer();
           Json now = State();
           if (!walkers && now["level"]["name"] == name) {
             EXPECT_EQ(now["HadUseStep"].get<int>() - stepsBefore, swipes) << "one move per swipe";
@@ -150,6 +151,19 @@ class SolverPlays : public testsupport::RuntimeTest, public ::testing::WithParam
     EXPECT_TRUE(cleared) << "cars left on the lot: " << State() << Cars();
     if (!walkers) {
       EXPECT_EQ(swipes, solution.length());
+    }
+  }
+
+  /// A walker's knock can use up the moves, or the clock can run out: the HUD then offers more for
+  /// a video, and the player takes it (the stand-in video) so that the solver's play goes on.
+  void TakeOpenOffer() {
+    Json props = Send({{"cmd", "props"}})["props"];
+    for (int k : {0, 2}) {
+      if (props[k]["offerOpen"] != true) continue;
+      const char* get = k == 0 ? "GetAddStepPropButton_N" : "GetAddTimeCountDownPropButton_N";
+      Send({{"cmd", "advance"}, {"seconds", 0.1}});  // the offer's mask is up
+      Send({{"cmd", "click"}, {"widget", {{"panel", "GameStatesPanel"}, {"name", get}}}});
+      EXPECT_TRUE(WaitState("isActiveTimeCountDown", true, 10)) << "the offer's video did not give the prop";
     }
   }
 
