@@ -99,3 +99,19 @@ TEST_F(Touch, TheShortenPropTakesALongCarAndLeavesAShortOneArmed) {
   EXPECT_FALSE(longCar->IsActive()) << "spinning away";
   GameState::IsReduceCar = 0;
 }
+
+// A see-through car is picked like any other, so the player can drive it through the others; a
+// tap on it never spends a prop charge.
+TEST_F(Touch, ASeeThroughCarIsDrivenAndNeverTakesACharge) {
+  MovableController* car = PlaceCar("Movable3x5", 6, 5, 0);
+  car->HyalineModel();
+  rt().Frame();
+  GameState::IsHyaline = 1;
+  const Vector2 p = ScreenOf(car);
+  Press(p);
+  EXPECT_EQ(GameState::IsHyaline, 1);
+  ASSERT_EQ(handler->dragData.Movable, car);
+  DragTo(p, p + Vector2{0, 120});
+  EXPECT_TRUE(car->isMoving);
+  GameState::IsHyaline = 0;
+}
