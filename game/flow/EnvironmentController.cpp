@@ -13,14 +13,20 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/TweenService.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "game/audio/GameAudioController.h"
+#include "game/data/RecordManager.h"
+#include "game/flow/CoinsRain.h"
 #include "game/flow/EnvironmentStartPanel.h"
+#include "game/flow/EnvironmentWinPanel.h"
 #include "game/flow/GameController.h"
 #include "game/flow/ResultScreens.h"
 #include "game/level/Level.h"
+#include "game/parking/UITouchHandler.h"
 #include "platform/bridge/ADManager.h"
 #include "ui/core/LTToastManager.h"
 
@@ -55,6 +61,7 @@ void EnvironmentController::Serialize(engine::Archive& ar) {
 void EnvironmentController::Awake() {
   // The panels' own components; one that is not on the object leaves its steps skipped.
   EnvironmentStartPanel = gameObject()->GetComponent<::game::EnvironmentStartPanel>();
+  EnvironmentWinPanel = gameObject()->GetComponent<::game::EnvironmentWinPanel>();
 }
 
 void EnvironmentController::ApplyLayout(engine::Vector2 size, float depthExtra, bool animate) {
@@ -153,6 +160,8 @@ void EnvironmentController::Init(EnvironmentController* refference) {
   copyPosition(rightRoad, refference->rightRoad);
   copyPosition(bottomRoad, refference->bottomRoad);
   CopyStartPanel(refference);
+  if (EnvironmentWinPanel && refference->EnvironmentWinPanel)
+    EnvironmentWinPanel->Init(refference->EnvironmentWinPanel);
 }
 
 void EnvironmentController::CopyStartPanel(const EnvironmentController* other) {
@@ -319,6 +328,129 @@ void EnvironmentController::GetMulRewardFail() {
   mulRewardPending_ = false;
   if (ui::LTToastManager* toasts = ui::LTToastManager::Instance())
     toasts->ShowToast("取消看视频获得奖励", engine::Color{0, 0, 0, 1}, engine::Color{1, 1, 1, 1}, 0.5f, 2.0f);
+}
+
+// --- The level-complete panel's reward ---------------------------------------------------------------
+
+void EnvironmentController::ShowWinPanel(const Level& level, int amountOfCoins) {
+  if (RecordManager* record = RecordManager::Instance()) record->StopRecord();
+  UITouchHandler::SetEnabled(false);
+  additionalCoinsAnimation = false;
+  collectedAmount = 0;
+  winAmountOfCoins = amountOfCoins;
+  rewardOpen_ = true;
+  paidCoins_ = 0;
+  x3Pending_ = false;
+  if (EnvironmentWinPanel) {
+    EnvironmentWinPanel->isGetMulReward = false;
+    EnvironmentWinPanel->Show(level);
+    if (coinsGatherTrigger) coinsGatherTrigger->transform()->SetPosition(EnvironmentWinPanel->CoinGatherPoint());
+  }
+  CoinsRain::RainCoins(winAmountOfCoins);
+  engine::Debug::Log("获得" + std::to_string(amountOfCoins) + "金币");
+  // A lot without cars has no coin to wait for.
+  if (winAmountOfCoins <= 0 && EnvironmentWinPanel) EnvironmentWinPanel->ShowButtons();
+}
+
+void EnvironmentController::CollectCoin() {
+  // A coin still in the air when the panel was left behind counts for nothing.
+  if (!rewardOpen_ || collectedAmount >= winAmountOfCoins) return;
+  collectedAmount += 1;
+  GameAudioController::PlayFinalCoinCollect(0.75f + 0.5f * static_cast<float>(collectedAmount) /
+                                                        static_cast<float>(winAmountOfCoins));
+  if (EnvironmentWinPanel) EnvironmentWinPanel->SetCount(collectedAmount);
+  if (ResultScreens::Get().WinCollectCoin) ResultScreens::Get().WinCollectCoin(collectedAmount);
+  if (collectedAmount != winAmountOfCoins) return;
+  if (additionalCoinsAnimation)
+    FinishMultipliedRain();
+  else if (EnvironmentWinPanel)
+    EnvironmentWinPanel->ShowButtons();
+}
+
+void EnvironmentController::FinishMultipliedRain() {
+  UITouchHandler::SetEnabled(true);
+  PayOwed();
+  rewardOpen_ = false;
+  if (EnvironmentWinPanel) {
+    EnvironmentWinPanel->HideWinCanvas();
+    EnvironmentWinPanel->isGetMulReward = false;
+  }
+  StartCoroutine(GameController::TransferToLuckyBox());
+}
+
+void EnvironmentController::PayOwed() {
+  const int owed = winAmountOfCoins - paidCoins_;
+  if (owed <= 0) return;
+  paidCoins_ += owed;
+  GameController::CollectCoins(owed);
+}
+
+void EnvironmentController::CollectCoins() {
+  // However often the player taps beside the buttons, the level's reward is paid once.
+  if (!rewardOpen_ || additionalCoinsAnimation) return;
+  PayOwed();
+}
+
+bool EnvironmentController::TakeNormalReward() {
+  if (!rewardOpen_ || additionalCoinsAnimation || (EnvironmentWinPanel && EnvironmentWinPanel->isGetMulReward))
+    return false;
+  PayOwed();
+  rewardOpen_ = false;
+  return true;
+}
+
+void EnvironmentController::GetNormalReward() {
+  if (EnvironmentWinPanel) {
+    EnvironmentWinPanel->GetNormalButtonEvent();
+    return;
+  }
+  if (!TakeNormalReward()) return;
+  GameController::WinStage = false;
+  if (auto& open = ResultScreens::Get().ShowLuckyBox) StartCoroutine(open(true, 1.0f));
+}
+
+void EnvironmentController::GetX3Click() {
+  // One video per panel: not while one is asked for, nor once the multiplied rain has begun.
+  if (!rewardOpen_ || additionalCoinsAnimation || x3Pending_) return;
+  x3Pending_ = true;
+  engine::Ref<engine::GameObject> self(gameObject());
+  platform::ADManager::Get()->WatchAD(
+      [this, self] {
+        if (!self) return;
+        x3Pending_ = false;
+        if (!rewardOpen_ || additionalCoinsAnimation) return;
+        GameController::TurnsAfterRewardVideo = 0;
+        if (EnvironmentWinPanel) {
+          EnvironmentWinPanel->isGetMulReward = true;
+          if (EnvironmentWinPanel->getNormalButton) EnvironmentWinPanel->getNormalButton->SetEnabled(false);
+        }
+        CoinsRain::RainCoins(4 * winAmountOfCoins);
+        winAmountOfCoins *= 5;
+        UITouchHandler::SetEnabled(false);
+        additionalCoinsAnimation = true;
+        // Nothing left to wait for when the level had no coin.
+        if (winAmountOfCoins == 0) FinishMultipliedRain();
+      },
+      [this, self] {
+        if (!self) return;
+        x3Pending_ = false;
+        if (!rewardOpen_ || additionalCoinsAnimation) return;
+        // The normal reward, once; the buttons stay.
+        PayOwed();
+        GameController::TurnsAfterRewardVideo += 1;
+      },
+      "", "", "");
+}
+
+void EnvironmentController::CloseWinPanel() {
+  rewardOpen_ = false;
+  x3Pending_ = false;
+  additionalCoinsAnimation = false;
+  CoinsRain::ReturnAll();
+  if (EnvironmentWinPanel) {
+    EnvironmentWinPanel->isGetMulReward = false;
+    if (EnvironmentWinPanel->IsShown()) EnvironmentWinPanel->HideWinCanvas();
+  }
 }
 
 }  // namespace game

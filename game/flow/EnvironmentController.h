@@ -70,6 +70,25 @@ class EnvironmentController : public engine::Component {
   int collectedAmount = 0;
 
   // --- Rewards -----------------------------------------------------------------------------------
+  /// Opens the level-complete panel for `level` and rains `amountOfCoins` coins onto the lot.
+  void ShowWinPanel(const Level& level, int amountOfCoins);
+  /// One rain coin has arrived at the gather point.
+  void CollectCoin();
+  /// The panel's video button: five times the reward for a watched video.
+  void GetX3Click();
+  /// A release beside the panel's buttons: pays what the panel still owes (at most once in all).
+  void CollectCoins();
+  /// Pays the reward, hides the panel and opens the lucky box (as the normal button does).
+  void GetNormalReward();
+  /// Pays what the panel still owes for the normal reward; false when there is no reward to take
+  /// now (no panel, or a multiplied reward under way).
+  bool TakeNormalReward();
+  /// Takes the panel and its coins away without paying (a level start or the way to the menu).
+  void CloseWinPanel();
+  /// Whether the panel's reward is open (from its rain until the reward has been taken).
+  bool RewardOpen() const { return rewardOpen_; }
+  /// Coins the panel has paid so far.
+  int PaidCoins() const { return paidCoins_; }
   /// Asks for the five-fold coin video of the win (`flag` true) or lose screen.
   void GetMulReward(bool flag);
   /// The multiplier video was watched: the shown screen counts to five times the level's coins
@@ -116,6 +135,12 @@ class EnvironmentController : public engine::Component {
   void StartBlend(float from, float to);
   engine::RoutineHandle blendRoutine_;
   bool mulRewardPending_ = false;
+  // The panel's reward: open from its rain until it is taken; what it has paid; a video asked for.
+  void PayOwed();
+  void FinishMultipliedRain();
+  bool rewardOpen_ = false;
+  int paidCoins_ = 0;
+  bool x3Pending_ = false;
 };
 
 }  // namespace game

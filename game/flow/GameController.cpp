@@ -480,6 +480,7 @@ void GameController::ReturnMainInterface(bool) {
 
   // Nothing of the level's end stays up over the menu.
   ResultScreens::CloseBox();
+  if (LevelController::Environment) LevelController::Environment->CloseWinPanel();
   ResultScreens::Win(false);
   ResultScreens::Lose(false);
 
@@ -508,6 +509,10 @@ engine::Routine GameController::TransferToLuckyBox() {
   co_await engine::WaitForSeconds(1.5f);
   WinStage = false;
   engine::Debug::Log("打开幸运宝箱");
+  if (auto& open = ResultScreens::Get().ShowLuckyBox)
+    StartOnController(open(true, 1.0f));
+  else
+    engine::Debug::LogError("结算界面未接入：LuckyBoxUI");
 }
 
 void GameController::StartLevel(int levelId, bool withLogo) {

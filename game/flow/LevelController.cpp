@@ -111,6 +111,8 @@ void LevelController::InitLevel(const Level* level) {
 
 void LevelController::InitLevelWithTransition(int lvID) {
   isFinish = false;
+  // No level-complete panel survives a level change.
+  if (Environment) Environment->CloseWinPanel();
   UITouchHandler::SetEnabled(false);
   UITouchHandler::CanReplay = true;
   const Level* level = GameController::LevelDatabase().GetLevel(lvID);
@@ -157,6 +159,8 @@ void LevelController::MovableFinished(MovableController* movable) {
 
 void LevelController::FinishLevel() {
   UITouchHandler::SetEnabled(false);
+  // A skipped level is over: its time running out behind the panel must not lose it.
+  GameController::IsActiveTimeCountDown = false;
   StartHere(LevelObjectsSpawner::HideMovement(true));
   StartHere(LevelObjectsSpawner::HideBounceObstacles(true));
   if (Environment) Environment->BlendToClear();
@@ -168,6 +172,7 @@ void LevelController::FinishLevel() {
 engine::Routine LevelController::ShowWinPanel(int coinsAmount) {
   co_await engine::WaitForSeconds(LevelObjectsSpawner::GetDelayTime());
   engine::Debug::Log("显示关卡完成面板 " + std::to_string(coinsAmount));
+  if (Environment && CurrentLevel) Environment->ShowWinPanel(*CurrentLevel, coinsAmount);
 }
 
 void LevelController::ReplayLevel() {

@@ -10,9 +10,11 @@
 #include "engine/render/Camera.h"
 #include "game/audio/GameAudioController.h"
 #include "game/camera/CameraController.h"
+#include "game/flow/EnvironmentController.h"
 #include "game/flow/GameConfigurations.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
+#include "game/flow/ResultScreens.h"
 #include "game/level/Level.h"
 #include "game/level/LevelObjectsSpawner.h"
 #include "game/parking/MovableController.h"
@@ -118,13 +120,14 @@ bool CountdownRunning() { return GameController::isActiveTimeCountDown; }
 bool TutorialActive() { return false; }
 bool TutorialApprove(engine::Vector2) { return true; }
 void TutorialNextStep() {}
-// No lucky box in this build.
-bool LuckyBoxShown() { return false; }
+bool LuckyBoxShown() { return ResultScreens::BoxShown(); }
 bool WinStage() { return GameController::WinStage; }
 bool StartStage() { return GameController::StartStage; }
 bool GameReady() { return GameController::isActive; }
 bool LastLevelCleared() { return LevelObjectsSpawner::CheckLevelIsFinish(); }
-void CollectLevelCoins() {}
+void CollectLevelCoins() {
+  if (EnvironmentController* env = LevelController::Environment) env->CollectCoins();
+}
 void CountTurnTowardsAdverts() { GameController::TurnsAfterRewardVideo += 1; }
 void StartMainGame() { GameController::StartGame_MainType(); }
 
