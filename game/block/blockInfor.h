@@ -2,6 +2,10 @@
 // The record of one cell of the block board: where it is, which colour stands there, and
 // whether it is occupied. The board keeps one per cell; every piece keeps its own copy.
 
+namespace engine {
+class Archive;
+}
+
 namespace game {
 
 /// One cell of the block board (or a piece's own copy of the cell it stands on).
@@ -17,6 +21,9 @@ struct blockInfor {
   /// A copy of another record.
   blockInfor(const blockInfor& other) = default;
   blockInfor& operator=(const blockInfor& other) = default;
+
+  /// The four fields by name.
+  void Serialize(engine::Archive& ar);
 
   bool operator==(const blockInfor& o) const {
     return x == o.x && y == o.y && type == o.type && isActive == o.isActive;

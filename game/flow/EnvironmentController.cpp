@@ -200,6 +200,7 @@ void EnvironmentController::NewLevelTransition(const Level& level) {
 void EnvironmentController::NewLevelTransition(engine::Vector2 Size) {
   engine::Debug::Log("初始化场景 0");
   ApplyLayout(Size, 0.05f, true);
+  FadeStartPanel(0, blendDuration);
   StartBlend(1, 0);
 }
 

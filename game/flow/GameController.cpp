@@ -15,6 +15,8 @@
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/block/BlockModelUI.h"
+#include "game/block/Block_LevelController.h"
 #include "game/camera/CameraController.h"
 #include "game/data/DataManager.h"
 #include "game/data/LackOfStrengthUI.h"
@@ -101,7 +103,10 @@ void GameController::StopRecord() {
 }
 
 void GameController::OnTimeUp() {
-  if (levelType == LevelType::block) return;  // the block HUD opens its own add-time panel
+  if (levelType == LevelType::block) {
+    if (BlockModelUI* hud = BlockModelUI::Instance()) hud->showAddTimePanel(true);
+    return;
+  }
   JudgeProp(2);
 }
 
@@ -343,6 +348,10 @@ void GameController::StartGame_BlockType() {
   auto start = [] {
     levelType = LevelType::block;
     engine::Debug::Log("开始方块模式");
+    if (Block_LevelController* board = Block_LevelController::Instance())
+      board->MianStartLevel();
+    else
+      engine::Debug::LogError("场景中没有方块棋盘");
   };
   if (SpendStamina(start)) start();
 }
@@ -377,6 +386,13 @@ void GameController::StartGame() {
 void GameController::NextLevelNew() {
   if (levelType == LevelType::block) {
     engine::Debug::Log("下一个方块关卡");
+    auto next = [] {
+      if (Block_LevelController* board = Block_LevelController::Instance()) {
+        board->LevelID += 1;
+        board->initLevel();
+      }
+    };
+    if (SpendStamina(next)) next();
     return;
   }
   // After a skipped last level the series has nowhere to go: it ends on the win screen rather
@@ -457,7 +473,9 @@ engine::Routine GameController::FinishLevel() {
 void GameController::ReturnMainInterface(bool) {
   if (!isReturnActive) return;
   CancelPendingReturn();
-  float delay = LevelObjectsSpawner::GetDelayTime() + 0.1f;
+  Block_LevelController* board = Block_LevelController::Instance();
+  float delay =
+      (levelType == LevelType::block && board ? board->getBlockHideTime() : LevelObjectsSpawner::GetDelayTime()) + 0.1f;
   float extra = 0;
   PendingReturn& pending = Pending();
   pending.active = true;

@@ -12,6 +12,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenService.h"
+#include "game/block/Block_LevelController.h"
 #include "game/camera/CameraController.h"
 #include "game/flow/EnvironmentController.h"
 #include "game/flow/GameController.h"
@@ -222,11 +223,19 @@ void LevelController::HideEnvironment() {
   UITouchHandler::SetEnabled(false);
   GameUIController::isBtnUse = false;
   const int generation = ++gGeneration;
-  float delay = LevelObjectsSpawner::GetDelayTime();
+  float delay = 0;
   gHideRoutines.clear();
-  gHideRoutines.push_back(StartHere(LevelObjectsSpawner::HideMovement(true)));
-  gHideRoutines.push_back(StartHere(LevelObjectsSpawner::HideBounceObstacles(true)));
-  gHideRoutines.push_back(StartHere(LevelObjectsSpawner::HideBounceCars(true)));
+  Block_LevelController* board = Block_LevelController::Instance();
+  if (GameController::levelType == LevelType::block && board) {
+    // The block board hides its own pieces.
+    delay = board->getBlockHideTime();
+    board->closeLevel();
+  } else {
+    delay = LevelObjectsSpawner::GetDelayTime();
+    gHideRoutines.push_back(StartHere(LevelObjectsSpawner::HideMovement(true)));
+    gHideRoutines.push_back(StartHere(LevelObjectsSpawner::HideBounceObstacles(true)));
+    gHideRoutines.push_back(StartHere(LevelObjectsSpawner::HideBounceCars(true)));
+  }
   engine::Debug::Log("延迟时间   " + std::to_string(delay));
   if (TimerManager* timers = TimerManager::Instance())
     timers->AddTimer(
