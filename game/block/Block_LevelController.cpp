@@ -27,7 +27,9 @@
 #include "game/camera/CameraController.h"
 #include "game/flow/EnvironmentController.h"
 #include "game/flow/GameController.h"
+#include "game/flow/GameUIController.h"
 #include "game/flow/LevelController.h"
+#include "game/flow/ResultScreens.h"
 #include "game/flow/TimerManager.h"
 #include "game/level/LevelDatabase.h"
 #include "game/level/LevelObjectsSpawner.h"
@@ -84,6 +86,14 @@ void Block_LevelController::Start() {
   LevelSizeGroup = {{4, 3}, {10, 12}};
   skinColorIDs = ColourTable();
   if (!blockObjFrame) blockObjFrame = transform();
+  // What the result screens and the menu's replay button ask of the board.
+  ResultScreens::Get().BlockLevelNumber = [] { return instance ? instance->LevelID : 0; };
+  ResultScreens::Get().RestartBlockLevel = [] {
+    if (instance) instance->restarLevel();
+  };
+  GameUIController::Actions().RestartBlockLevel = [] {
+    if (instance) instance->restarLevel();
+  };
 }
 
 void Block_LevelController::OnDestroy() {

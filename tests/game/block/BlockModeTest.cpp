@@ -22,8 +22,8 @@
 #include "game/block/BlockModelUI.h"
 #include "game/block/Block_LevelController.h"
 #include "game/block/blockControl.h"
-#include "game/data/DataManager.h"
 #include "game/flow/GameController.h"
+#include "game/flow/ResultScreens.h"
 #include "game/level/Level.h"
 #include "game/parking/ParkingCalls.h"
 #include "game/parking/UITouchHandler.h"
@@ -119,7 +119,7 @@ class BlockModeTest : public testsupport::RuntimeTest {
   // Counts the lose screens opened through the installed action.
   int loses = 0;
   void CountLoses() {
-    game::DataManager::Actions().ShowLosePanel = [this] { ++loses; };
+    game::ResultScreens::Get().ShowLosePanel = [this](bool show) { loses += show ? 1 : 0; };
   }
   void VideoWatched() { platform::MiniGameBase::Instance()->SuccessCallback_RewardAd(); }
 };
@@ -258,6 +258,8 @@ TEST_F(BlockModeTest, TheLastPairOfBoardZeroBuildsBoardOneAndTheLastOfBoardOneWi
   EXPECT_FALSE(Hud()->IsShowPanel());
   EXPECT_FALSE(GameController::isActiveTimeCountDown);  // the clock stops with the game won
   EXPECT_TRUE(log.Contains("显示胜利界面"));
+  ASSERT_TRUE(game::ResultScreens::Get().WinPanelShown);
+  EXPECT_TRUE(game::ResultScreens::Get().WinPanelShown());
 }
 
 TEST_F(BlockModeTest, ADeadEndShufflesForFreeOnBoardZeroAndOffersTheReviveOnBoardOne) {
