@@ -118,6 +118,8 @@ void GameStatesUI::Init() {
   BtnInit();
   SetSelfActive(GroupName(kAddStep), false);
   SetSelfActive(GroupName(kAddTime), false);
+  // The buttons come up once a level's cars stand on the lot.
+  IsShowPropButtonEvent(false);
   if (engine::GameObject* go = GetWidgetGameObject(curStepReduceText)) {
     if (auto* text = go->GetComponent<engine::ui::Text>()) text->color = {0.8f, 0, 0, 0};
     go->transform()->SetLocalPosition({0, 0, 0});
@@ -184,9 +186,11 @@ void GameStatesUI::BtnInit() {
 
 void GameStatesUI::ShowPanelEvent(bool value) {
   // An offer left open when the level ends must not greet the next level.
-  if (!value)
+  if (!value) {
     for (int k = 0; k < kPropCount; ++k)
       if (OfferFlag(k)) ShowOffer(k, false);
+    if (isShowPropButton) IsShowPropButtonEvent(false);
+  }
   UIBase<GameStatesUI>::ShowPanelEvent(value);
   if (value) FreshTypeSprit();
 }
