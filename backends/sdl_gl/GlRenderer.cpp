@@ -338,6 +338,10 @@ GlRenderer::Texture* GlRenderer::SpriteTexture(const std::string& name) {
   if (it != sprites_.end()) return it->second.get();
   Texture* t = nullptr;
   if (SafeAssetName(name)) t = LoadPng(contentDir_ + "/sprites/" + name + ".png", true);
+  // A picture that belongs to other content (a level's thumbnail, "levels/thumbs/x") is named
+  // by its path in the content folder.
+  if (!t && SafeAssetName(name) && name.find('/') != std::string::npos)
+    t = LoadPng(contentDir_ + "/" + name + ".png", true);
   if (!t) engine::Log::Write(LogLevel::Warning, "renderer: no sprite image '" + name + "' (drawn as its colour)");
   sprites_[name].reset(t);
   return t;

@@ -489,12 +489,12 @@ void GameController::ReturnMainInterface(bool) {
   levelType = LevelType::main;
   StartStage = true;
   isGameStage = false;
+  if (GameUIController::Actions().ShowSettingPanel) GameUIController::Actions().ShowSettingPanel(false);
   SetTouchInput(false);
   if (GameUIController* menu = UIController::GameUI()) {
     menu->setMainUIBtn(true);
     menu->SetLevelText(0, false);
   }
-  if (GameUIController::Actions().ShowSettingPanel) GameUIController::Actions().ShowSettingPanel(false);
 
   // Nothing of the level's end stays up over the menu.
   ResultScreens::CloseBox();

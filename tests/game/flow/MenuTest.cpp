@@ -44,6 +44,7 @@ class MenuTest : public testsupport::RuntimeTest {
     saved = actions;
     actions.ShowSettingPanel = [this](bool open) { settingsShown = open; };
     actions.OpenStore = [this] { ++storeOpened; };
+    // The loading screen's hand-over to the menu (the screens are not in this test program).
     GameController::IsStartStage = true;
     rt().Advance(1);
   }
