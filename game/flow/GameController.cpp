@@ -33,6 +33,9 @@
 #include "game/parking/UITouchHandler.h"
 #include "game/props/GameStatesUI.h"
 #include "game/store/SkinStore.h"
+#include "game/tutorial/TutorialController.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialUI.h"
 #include "platform/ads/InterstitialConditions.h"
 
 namespace game {
@@ -520,6 +523,10 @@ void GameController::ReturnMainInterface(bool) {
   });
   AfterReturnDelay(delay + extra, [] { Pending().active = false; });
   ShowHUD(false);
+  // The tutorials end with the level they belong to (the drag-car one is not marked done).
+  if (TutorialManager* tutorial = TutorialManager::Instance()) tutorial->CancelDragCarTutorial();
+  if (TutorialUI* hand = TutorialUI::Instance()) hand->ShowDragCarTutorialEvent(false);
+  TutorialController::Init(nullptr);
   engine::Debug::Log("返回主界面");
 }
 

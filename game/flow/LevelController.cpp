@@ -26,6 +26,8 @@
 #include "game/props/GameStatesUI.h"
 #include "game/props/TipUI.h"
 #include "game/store/SkinStore.h"
+#include "game/tutorial/TutorialController.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace game {
 
@@ -58,6 +60,11 @@ void LevelController::OnDestroy() {
 }
 
 namespace {
+
+// The drag-car tutorial of the first main level (it decides itself whether it is due).
+void StartDragCarTutorial() {
+  if (TutorialManager* tutorial = TutorialManager::Instance()) tutorial->DragCarTutorialEvent();
+}
 
 engine::RoutineHandle StartHere(engine::Routine routine) {
   if (!LevelController::instance) return {};
@@ -108,6 +115,7 @@ void LevelController::InitLevel(const Level* level) {
   LevelPoolHandler::ReturnEverythingToPool();
   LevelObjectsSpawner::SpawnObstacles(true);
   StartHere(LevelObjectsSpawner::SpawnCars(true));
+  TutorialController::Init(CurrentLevel);
 }
 
 void LevelController::InitLevelWithTransition(int lvID) {
@@ -135,12 +143,16 @@ void LevelController::InitLevelWithTransition(int lvID) {
   StartHere(LevelObjectsSpawner::SpawnBounceCars());
   StartHere(LevelObjectsSpawner::SpawnBounceObstacles());
   StartHere(LevelObjectsSpawner::SpawnBounceMovement());
+  // The cars stand in the spawner's list from here on (their bounce follows): a level with steps
+  // starts its step tutorial, and any other level leaves every car free to touch.
+  TutorialController::Init(level);
   if (GameUIController* menu = UIController::GameUI()) menu->setMainUIBtn(false);
   if (CameraController::Instance()) CameraController::Instance()->ChangeAngleToGamePosition(*level);
   // The early main levels greet the player with the hint banner.
   if (GameController::levelType == LevelType::main && lvID >= 1 && lvID <= 3)
     if (TipUI* tips = TipUI::Instance()) StartHere(tips->ShowTips());
   float delay = LevelObjectsSpawner::GetDelayTime(*level);
+  if (GameController::levelType == LevelType::main && GameController::CurrentLevelId == 0) StartDragCarTutorial();
   engine::TweenService::Get().DelayedCall(delay, [generation] {
     if (generation != gGeneration) return;
     UITouchHandler::SetEnabled(true);
@@ -200,9 +212,11 @@ engine::Routine LevelController::ReplayLevelCoroutine0() {
   co_await LevelObjectsSpawner::SpawnBounceCars();
   if (GameStatesUI* hud = GameStatesUI::Instance()) hud->IsShowPropButtonEvent(true);
 
+  TutorialController::Init(CurrentLevel);  // the steps name the cars just rebuilt
   co_await engine::WaitForSeconds(0.5f);
   if (GameUIController* menu = UIController::GameUI()) menu->SetLevelButtonsInteractable(true);
   GameController::IsActiveTimeCountDown = true;
+  if (GameController::levelType == LevelType::main) StartDragCarTutorial();
 }
 
 engine::Routine LevelController::ReplayLevelCoroutine() {
@@ -217,6 +231,7 @@ engine::Routine LevelController::ReplayLevelCoroutine() {
   co_await engine::WaitForSeconds(0.5f);
   if (GameUIController* menu = UIController::GameUI()) menu->SetLevelButtonsInteractable(true);
   GameController::IsActiveTimeCountDown = true;
+  if (GameController::levelType == LevelType::main) StartDragCarTutorial();
 }
 
 void LevelController::HideEnvironment() {

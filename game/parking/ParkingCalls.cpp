@@ -21,6 +21,7 @@
 #include "game/parking/MovementController.h"
 #include "game/parking/ObstacleController.h"
 #include "game/props/GameStatesUI.h"
+#include "game/tutorial/TutorialController.h"
 
 namespace game::parking {
 
@@ -116,10 +117,13 @@ void ResetPropButton(int index) {
 }
 bool OverlapsOtherCar(MovableController* car) { return LevelObjectsSpawner::judgeXiangJiao(car); }
 bool CountdownRunning() { return GameController::isActiveTimeCountDown; }
-// No drag tutorial in this build: every swipe is the player's own.
-bool TutorialActive() { return false; }
-bool TutorialApprove(engine::Vector2) { return true; }
-void TutorialNextStep() {}
+bool TutorialActive() { return TutorialController::Active(); }
+// Only the car of the step may take the step (the car of the last one may still be touched while
+// the pointer fades over to the next).
+bool TutorialApprove(MovableController* car, engine::Vector2 delta) {
+  return car == TutorialController::CurrentCar() && TutorialController::Approve(delta);
+}
+void TutorialNextStep() { TutorialController::NextStep(); }
 bool LuckyBoxShown() { return ResultScreens::BoxShown(); }
 bool WinStage() { return GameController::WinStage; }
 bool StartStage() { return GameController::StartStage; }

@@ -76,9 +76,9 @@ int& HyalineCharges();
 void ResetPropButton(int index);
 bool OverlapsOtherCar(MovableController* car);
 bool CountdownRunning();
-/// The drag tutorial is running; Approve tells whether a swipe goes the shown way.
+/// The step tutorial is running; Approve tells whether this car's swipe is the one shown.
 bool TutorialActive();
-bool TutorialApprove(engine::Vector2 delta);
+bool TutorialApprove(MovableController* car, engine::Vector2 delta);
 void TutorialNextStep();
 bool LuckyBoxShown();
 bool WinStage();

@@ -100,7 +100,7 @@ void UITouchHandler::OnDrag(engine::ui::PointerEventData& e) {
   Vector2 delta = dragData.PressPosition - e.position;
   if (delta.magnitude() <= kDragThreshold) return;
   if (parking::TutorialActive()) {
-    if (!parking::TutorialApprove(delta)) return;
+    if (!parking::TutorialApprove(car, delta)) return;
     car->TryMove(delta);
     isMouseDown = false;
     parking::TutorialNextStep();

@@ -45,6 +45,8 @@ class DriverBot : public ::testing::Test {
     std::vector<std::string> args = {"--scene", "SceneTest", "--data-dir", data.str()};
     args.insert(args.end(), extra.begin(), extra.end());
     game = std::make_unique<DrivenGame>(args);
+    // This player has done the drag-car tutorial already (it plays level 0 on its own).
+    Send({{"cmd", "prefs"}, {"set", {{"DragCarTutorial", 1}}}});
     Send({{"cmd", "step"}, {"frames", 2}});
     Send({{"cmd", "message"}, {"object", "GameManager"}, {"method", "IsStartStage"}, {"argument", "true"}});
     Send({{"cmd", "waitFor"}, {"state", "StartStage"}, {"value", true}});
@@ -79,8 +81,20 @@ class DriverBot : public ::testing::Test {
       for (const Json& c : cars)
         if (c["stage"] == "WAITING" && c["IsFinishing"] == false)
           parked.push_back(Footprint(c["kind"], c["angle"], c["position"][0], c["position"][2]));
-      // The first parked car with a free lane off the lot, forwards or backwards.
+      // While a step tutorial runs, the bot makes the swipe its pointer shows.
       bool swiped = false;
+      Json step = Send({{"cmd", "tutorial"}})["step"];
+      if (step["Active"] == true && step["car"].is_string())
+        for (const Json& c : cars) {
+          if (c["name"] != step["car"]) continue;
+          const std::string d = step["direction"];
+          Swipe(c, d == "Left" || d == "Right", d == "Right" || d == "Top" ? 1 : -1, s);
+          ++swipes;
+          swiped = true;
+          break;
+        }
+      if (swiped) continue;
+      // The first parked car with a free lane off the lot, forwards or backwards.
       for (size_t i = 0, k = 0; i < cars.size() && !swiped; ++i) {
         const Json& c = cars[i];
         if (c["stage"] != "WAITING" || c["IsFinishing"] == true) continue;

@@ -206,6 +206,8 @@ class SolverPlays : public testsupport::RuntimeTest, public ::testing::WithParam
   }
 
   void ToMenu() {
+    // This player has done the drag-car tutorial already (the solver plays level 0 its own way).
+    Send({{"cmd", "prefs"}, {"set", {{"DragCarTutorial", 1}}}});
     Send({{"cmd", "step"}, {"frames", 2}});
     Message("IsStartStage", "true");
     ASSERT_TRUE(WaitState("StartStage", true, 10));
