@@ -143,10 +143,11 @@ void LevelController::InitLevelWithTransition(int lvID) {
   StartHere(LevelObjectsSpawner::SpawnBounceCars());
   StartHere(LevelObjectsSpawner::SpawnBounceObstacles());
   StartHere(LevelObjectsSpawner::SpawnBounceMovement());
-  // The cars stand in the spawner's list from here on (their bounce follows): a level with steps
-  // starts its step tutorial, and any other level leaves every car free to touch.
-  TutorialController::Init(level);
   if (GameUIController* menu = UIController::GameUI()) menu->setMainUIBtn(false);
+  // The cars stand in the spawner's list from here on (their bounce follows): a level with steps
+  // starts its step tutorial (after the in-level buttons, which it changes), and any other level
+  // leaves every car free to touch.
+  TutorialController::Init(level);
   if (CameraController::Instance()) CameraController::Instance()->ChangeAngleToGamePosition(*level);
   // The early main levels greet the player with the hint banner.
   if (GameController::levelType == LevelType::main && lvID >= 1 && lvID <= 3)
@@ -159,6 +160,8 @@ void LevelController::InitLevelWithTransition(int lvID) {
     UIController::SetLevel(GameController::CurrentLevelId, true);
     GameController::IsActiveTimeCountDown = true;
     if (GameStatesUI* hud = GameStatesUI::Instance()) hud->IsShowPropButtonEvent(true);
+    // Showing the prop buttons enables them: the drag-car tutorial keeps them off while it runs.
+    if (TutorialManager* tutorial = TutorialManager::Instance()) tutorial->RefreshPropButtons();
   });
 }
 

@@ -15,10 +15,12 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenService.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "game/camera/CameraController.h"
+#include "game/flow/GameUIController.h"
 #include "game/level/LevelDatabase.h"
 #include "game/level/LevelObjectsSpawner.h"
 #include "game/parking/MovableController.h"
@@ -116,6 +118,11 @@ void TutorialController::Init(const Level* level) {
   }
   CurrentStepId = 0;
   SetInteractables();
+  // No replay or skip in the middle of the lesson. (The shop button stays where the level put
+  // it: it stands over the top of the lot, where it would take the swipes meant for cars.)
+  if (GameUIController* menu = UIController::GameUI())
+    for (engine::ui::Button* b : {menu->replayButton, menu->skipButton})
+      if (b) b->gameObject()->SetActive(false);
 }
 
 MovableController* TutorialController::CurrentCar() {

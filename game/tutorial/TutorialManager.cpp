@@ -12,6 +12,7 @@
 #include "game/flow/TimerManager.h"
 #include "game/level/LevelObjectsSpawner.h"
 #include "game/parking/MovableController.h"
+#include "game/props/GameStatesUI.h"
 #include "game/tutorial/TutorialUI.h"
 
 namespace game {
@@ -22,10 +23,7 @@ namespace {
 // Every start and every end of a tutorial moves this on, so a late timer or a pooled car that
 // still holds the finish callback of an earlier tutorial does nothing.
 int gGeneration = 0;
-engine::StaticReset resetTutorialManager([] {
-  ++gGeneration;
-  TutorialManager::SetPropButtonEnableCallback = nullptr;
-});
+engine::StaticReset resetTutorialManager([] { ++gGeneration; });
 
 TutorialData* PlayerRecord() {
   DataManager* data = DataManager::Instance();
@@ -56,7 +54,11 @@ TutorialData* TutorialManager::GetTutorialData(int index) {
 }
 
 void TutorialManager::SetPropButtonEnable(bool value) {
-  if (SetPropButtonEnableCallback) SetPropButtonEnableCallback(value);
+  if (GameStatesUI* hud = GameStatesUI::Instance()) hud->SetPropButtonEnable(value);
+}
+
+void TutorialManager::RefreshPropButtons() {
+  if (running_) SetPropButtonEnable(false);
 }
 
 void TutorialManager::DragCarTutorialEvent() {

@@ -3,7 +3,6 @@
 // but the tutorial car (the one at (14.5, 0, 12.5)) is frozen and greyed, the hand shows the
 // swipe, and the tutorial is marked done (and saved) as soon as the tutorial car drives out.
 
-#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -43,15 +42,15 @@ class TutorialManager : public ui::Singleton<TutorialManager> {
   bool IsDragCarTutorialRunning() const { return running_; }
   /// The one car that may move while the tutorial runs, or nullptr.
   MovableController* TutorialCar() const { return tutorialCar_.Get(); }
+  /// Puts the HUD's prop buttons in the tutorial's state again (off while it runs) after the
+  /// HUD has shown them.
+  void RefreshPropButtons();
 
   /// Where the tutorial car stands on the first main level, and how near a car must be.
   static constexpr engine::Vector3 kTutorialCarPosition{14.5f, 0, 12.5f};
   static constexpr float kTutorialCarTolerance = 0.1f;
   /// Seconds from the start of the tutorial to the hand.
   static constexpr float kShowDelay = 0.4f;
-
-  /// Switches the in-game HUD's prop buttons on or off (the HUD installs it).
-  static inline std::function<void(bool)> SetPropButtonEnableCallback;
 
   std::vector<TutorialData> tutorialDatas = std::vector<TutorialData>(1);
   /// The grey material put on the frozen cars.

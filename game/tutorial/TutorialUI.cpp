@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flow/GameUIController.h"
 #include "ui/core/UISubManager.h"
 
 namespace game {
@@ -34,6 +35,10 @@ void HideSubPanels(engine::Transform* t) {
 
 void TutorialUI::Init() {
   ui::UIBase<TutorialUI>::Init();
+  // The replay button takes the hand away (a replay of level 0 brings it back when it is due).
+  GameUIController::Actions().HideDragTutorial = [] {
+    if (TutorialUI* hand = Instance()) hand->ShowDragCarTutorialEvent(false);
+  };
   HideSubPanels(gameObject()->transform());
   isShowDragCarTutorial = false;
   SetIsShowPanel(true);

@@ -17,18 +17,23 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/DataManager.h"
 #include "game/flow/GameController.h"
+#include "game/flow/GameUIController.h"
 #include "game/flow/LevelController.h"
 #include "game/level/LevelObjectsSpawner.h"
 #include "game/parking/MovableController.h"
 #include "game/parking/UITouchHandler.h"
+#include "game/props/GameStatesUI.h"
 #include "game/tutorial/TutorialController.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialUI.h"
 #include "tests/support/TestSupport.h"
+#include "ui/core/UIBehavior.h"
+#include "ui/core/UISubManager.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -57,7 +62,6 @@ class Tutorial : public testsupport::RuntimeTest {
   void ToMenu() {
     ASSERT_TRUE(rt().LoadSceneNow("SceneTest"));
     rt().Step(2);
-    TutorialManager::SetPropButtonEnableCallback = [this](bool on) { propButtons.push_back(on); };
     GameController::IsStartStage = true;
     rt().Advance(4.5);
     handler = engine::GameObject::Find("TouchHandler")->GetComponent<game::UITouchHandler>();
@@ -90,9 +94,14 @@ class Tutorial : public testsupport::RuntimeTest {
     handler->OnDrag(e);
   }
   bool Done() { return game::DataManager::Instance()->GetTutorialData(0)->IsFinish(); }
+  // Whether the HUD's remove-cars button takes presses (the tutorial switches all five together).
+  bool PropButtonsEnabled() {
+    ui::UISubManager* group = game::GameStatesUI::Instance()->GetUISubManager("Prop2_S");
+    ui::UIBehavior* button = group ? group->GetUIBehavior("PropButton_N") : nullptr;
+    return button && button->gameObject()->GetComponent<engine::ui::Button>()->IsInteractable();
+  }
 
   game::UITouchHandler* handler = nullptr;
-  std::vector<bool> propButtons;
 };
 
 }  // namespace
@@ -106,9 +115,9 @@ TEST_F(Tutorial, FirstPlayOfMainLevelZeroFreezesAllButTheTutorialCarUntilItDrive
   TutorialManager* tutorial = TutorialManager::Instance();
   ASSERT_TRUE(tutorial->IsDragCarTutorialRunning());
   EXPECT_FALSE(hand->IsShowDragCarTutorial()) << "the hand comes 0.4 s after the start";
-  EXPECT_EQ(propButtons, std::vector<bool>{false});
-  rt().Advance(2.7);  // the spawn has woken every car by now
+  rt().Advance(2.7);  // the spawn has woken every car and the HUD has shown its buttons by now
   EXPECT_TRUE(hand->IsShowDragCarTutorial());
+  EXPECT_FALSE(PropButtonsEnabled());
   MovableController* car = tutorial->TutorialCar();
   ASSERT_NE(car, nullptr);
   EXPECT_LT(Vector3::Distance(car->Position(), {14.5f, 0, 12.5f}), 0.1f);
@@ -145,7 +154,7 @@ TEST_F(Tutorial, FirstPlayOfMainLevelZeroFreezesAllButTheTutorialCarUntilItDrive
   EXPECT_EQ(engine::PlayerPrefs::GetInt("DragCarTutorial", 0), 1);
   EXPECT_FALSE(hand->IsShowDragCarTutorial());
   EXPECT_FALSE(handWidget->activeInHierarchy());
-  EXPECT_EQ(propButtons, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(PropButtonsEnabled());
   for (MovableController* c : Others(car)) {
     EXPECT_TRUE(c->IsActive()) << c->gameObject()->name;
     EXPECT_FALSE(Grey(c)) << c->gameObject()->name;
@@ -172,7 +181,6 @@ TEST_F(Tutorial, TheWayBackToTheMenuLeavesTheTutorialUndoneAndTheNextStartShowsI
   EXPECT_FALSE(Done());
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("DragCarTutorial"));
   for (MovableController* c : frozen) EXPECT_FALSE(Grey(c)) << "own materials back before the pool takes it";
-  EXPECT_EQ(propButtons.back(), true);
   rt().Advance(3);
   StartMain();
   EXPECT_TRUE(tutorial->IsDragCarTutorialRunning());
@@ -191,7 +199,7 @@ TEST_F(Tutorial, ALevelWithoutTheTutorialCarGetsNoTutorialAndNoFrozenCar) {
   rt().Advance(1);
   EXPECT_FALSE(TutorialManager::Instance()->IsDragCarTutorialRunning());
   EXPECT_FALSE(TutorialUI::Instance()->IsShowDragCarTutorial());
-  EXPECT_TRUE(propButtons.empty());
+  EXPECT_TRUE(PropButtonsEnabled());
   EXPECT_TRUE(log.Contains("本关没有教程车"));
   for (MovableController* c : LevelObjectsSpawner::movables) {
     EXPECT_TRUE(c->IsActive()) << c->gameObject()->name;
@@ -223,6 +231,10 @@ TEST_F(Tutorial, TheStepTutorialTakesOnlyTheShownSwipeOfTheShownCarAndFreesEvery
   EXPECT_EQ(TutorialController::CurrentStepId, 0);
   EXPECT_TRUE(TutorialController::TutorialCanvas()->activeInHierarchy());
   EXPECT_FALSE(TutorialManager::Instance()->IsDragCarTutorialRunning()) << "the drag-car tutorial is main level 0's";
+  game::GameUIController* menu = game::UIController::GameUI();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(menu->replayButton->gameObject()->activeInHierarchy()) << "no replay in the middle of the lesson";
+  EXPECT_FALSE(menu->skipButton->gameObject()->activeInHierarchy());
 
   const Vector2 finger[] = {{-120, 0}, {0, 120}, {120, 0}, {0, -120}};  // Left, Top, Right, Down
   auto opposite = [](SwipeDirection d) { return static_cast<SwipeDirection>((static_cast<int>(d) + 2) % 4); };
