@@ -323,7 +323,8 @@ void GameStatesUI::IsShowPropButtonEvent(bool value) {
   engine::GameObject* panel = GetWidgetGameObject(propPanel);
   int groups = panel ? panel->transform()->childCount() : 0;
   for (int i = 0; i < groups && i < kPropCount; ++i) {
-    SetGroupButtonEnabled(i, value);
+    // A spent prop's button stays grey and disabled when the buttons come back.
+    SetGroupButtonEnabled(i, value && HaveUseTimes(i));
     // Add moves and add time have no button of their own: their offers open by themselves.
     if (i != kAddStep && i != kAddTime) SetSelfActive(GroupName(i), value);
   }

@@ -106,6 +106,10 @@ TEST_F(Props, DecliningEndsTheLevelOnlyWhenNothingIsLeft) {
   EXPECT_FALSE(hud->IsShowRemoveCar()) << "a spent prop opens no offer";
   hud->NotGetRemoveCarPropButtonEvent();
   EXPECT_EQ(loses, 2);
+  hud->IsShowPropButtonEvent(false);
+  hud->IsShowPropButtonEvent(true);
+  EXPECT_FALSE(ButtonEnabled(kRemoveCar)) << "a spent prop's button stays disabled";
+  EXPECT_TRUE(ButtonEnabled(kHyaline));
 }
 
 // The video of an offer: the request's labels, then the watched video counts one use.
