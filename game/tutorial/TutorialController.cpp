@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
+#include "engine/ui/UiWalk.h"
 #include "game/camera/CameraController.h"
 #include "game/flow/GameUIController.h"
 #include "game/level/LevelDatabase.h"
@@ -142,6 +143,9 @@ bool TutorialController::PointerPath(Vector2& from, Vector2& to) {
   engine::Camera* camera = BoardCamera();
   engine::ui::RectTransform* canvas = TutorialCanvasRect();
   if (!car || !camera || !canvas) return false;
+  // The canvases are fitted to the screen when they are drawn or touched; a size read between
+  // (a run without a window) must see the same fit.
+  engine::ui::RefreshLayout(engine::Runtime::Current());
   const Vector2 size = canvas->size();
   auto toCanvas = [&](Vector3 world) {
     Vector3 s = camera->WorldToScreenPoint(world + Vector3{0, 1, 0});

@@ -4,9 +4,9 @@
 #include "engine/core/DriverRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiWalk.h"
 #include "game/data/DataManager.h"
 #include "game/parking/MovableController.h"
 #include "game/tutorial/TutorialController.h"
@@ -30,7 +30,7 @@ engine::Json DragTutorial() {
           {"car", CarName(m ? m->TutorialCar() : nullptr)}};
 }
 
-engine::Json StepTutorial() {
+engine::Json StepTutorial(engine::Runtime& rt) {
   engine::Json j = {{"Active", TutorialController::Active()},
                     {"CurrentStepId", TutorialController::CurrentStepId},
                     {"steps", TutorialController::steps.size()},
@@ -42,15 +42,14 @@ engine::Json StepTutorial() {
   engine::GameObject* canvas = TutorialController::TutorialCanvas();
   j["canvas"] = canvas && canvas->activeInHierarchy();
   engine::ui::Image* pointer = TutorialController::PointerImage();
-  engine::ui::RectTransform* area = TutorialController::TutorialCanvasRect();
   auto* rect = pointer ? dynamic_cast<engine::ui::RectTransform*>(pointer->transform()) : nullptr;
-  if (pointer && rect && area && area->size().x > 0 && area->size().y > 0) {
-    // The pointer is placed from the lower-left corner in canvas units: back to screen pixels.
-    const engine::Vector2 p = rect->anchoredPosition();
-    j["pointer"] = {{"screen",
-                     {p.x / area->size().x * static_cast<float>(engine::Screen::width),
-                      p.y / area->size().y * static_cast<float>(engine::Screen::height)}},
-                    {"alpha", pointer->color.a}};
+  if (pointer && rect) {
+    // Where the pointer is drawn: its centre on the screen once the canvases are fitted.
+    engine::ui::RefreshLayout(rt);
+    engine::Vector3 c[4];
+    rect->GetWorldCorners(c);
+    const engine::Vector3 mid = (c[0] + c[2]) * 0.5f;
+    j["pointer"] = {{"screen", {mid.x, mid.y}}, {"alpha", pointer->color.a}};
   } else {
     j["pointer"] = nullptr;
   }
@@ -62,8 +61,8 @@ engine::Json StepTutorial() {
 REGISTER_DRIVER_VERB("tutorial",
                      "the drag-car tutorial (running, shown, done, car) and the step tutorial (Active, "
                      "CurrentStepId, steps, car, direction, canvas, pointer)",
-                     engine::DriverArgSpec(), [](const engine::DriverArgs&, engine::Runtime&) {
-                       return engine::DriverOk({{"drag", DragTutorial()}, {"step", StepTutorial()}});
+                     engine::DriverArgSpec(), [](const engine::DriverArgs&, engine::Runtime& rt) {
+                       return engine::DriverOk({{"drag", DragTutorial()}, {"step", StepTutorial(rt)}});
                      });
 
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiWalk.h"
 #include "game/data/DataManager.h"
 #include "game/flow/GameController.h"
 #include "game/flow/GameUIController.h"
@@ -258,6 +259,12 @@ TEST_F(Tutorial, TheStepTutorialTakesOnlyTheShownSwipeOfTheShownCarAndFreesEvery
                         : dir == SwipeDirection::Top   ? way.y > 0
                                                        : way.y < 0;
     EXPECT_TRUE(agrees) << way.x << ", " << way.y;
+    // And it is drawn over the car: the canvases fitted as for a frame on the screen.
+    engine::ui::RefreshLayout(rt());
+    engine::Vector3 corners[4];
+    dynamic_cast<engine::ui::RectTransform*>(TutorialController::PointerImage()->transform())->GetWorldCorners(corners);
+    const Vector2 drawn{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    EXPECT_LT((drawn - ScreenOf(car)).magnitude(), 60.0f) << drawn.x << ", " << drawn.y;
 
     // The wrong way: nothing moves, the step stays, the drag stays armed, the pointer goes on.
     const int moves = GameController::curStepRemain;
