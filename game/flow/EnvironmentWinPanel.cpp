@@ -108,14 +108,17 @@ void EnvironmentWinPanel::Show(const Level& level) {
 
 void EnvironmentWinPanel::LayOut(Vector2 size) {
   const float b = std::min(size.x, size.y) * 10;
+  // Font sizes are whole numbers cut toward zero, worked out in double so that 48 stays 48.
+  const double db = b;
+  auto font = [](double v) { return static_cast<int>(v + 1e-9); };
   if (winCanvasRect) winCanvasRect->SetSizeDelta({size.x * 100, size.y * 100});
 
   Place(perfectText, {10 * b, 2 * b}, {0, -b});
-  if (perfectText) perfectText->fontSize = static_cast<int>(2 * b / 200 * 126);
+  if (perfectText) perfectText->fontSize = font(2 * db / 200 * 126);
 
   Place(coinImage, {1.2f * b, 1.2f * b}, {-b, -4 * b});
   Place(coinsText, {3 * b, 1.4f * b}, {1.4f * b, -4 * b});
-  if (coinsText) coinsText->fontSize = static_cast<int>(0.625f * b * 1.4f);
+  if (coinsText) coinsText->fontSize = font(0.625 * db * 1.4);
 
   // The buttons stand on their lower edge, so a collider's centre is half the height up.
   Place(getX3Button, {5 * b, 2 * b}, {0, 0.5f * b});
@@ -132,8 +135,7 @@ void EnvironmentWinPanel::LayOut(Vector2 size) {
         r->SetSizeDelta({5 * b, 2 * b});
         r->SetAnchoredPosition({0, 0});
       }
-      if (auto* text = label->gameObject()->GetComponent<engine::ui::Text>())
-        text->fontSize = static_cast<int>(0.32f * b * 2.5f);
+      if (auto* text = label->gameObject()->GetComponent<engine::ui::Text>()) text->fontSize = font(0.32 * db * 2.5);
     }
   if (getNormalButton)
     if (auto* box = getNormalButton->gameObject()->GetComponent<engine::BoxCollider>()) {
@@ -143,11 +145,11 @@ void EnvironmentWinPanel::LayOut(Vector2 size) {
 
   Place(videoImage, {1.6f * b, 1.6f * b}, {-1.3f * b, 0});
   Place(getX3ButtonText, {3.5f * b, 2.5f * b}, {1.3f * b, 0});
-  if (getX3ButtonText) getX3ButtonText->fontSize = static_cast<int>(0.32f * b * 2.5f);
+  if (getX3ButtonText) getX3ButtonText->fontSize = font(0.32 * db * 2.5);
 
   if (noThanksText) {
     const float height = 1.1f * b;
-    noThanksText->fontSize = static_cast<int>(height / 100 * 72);
+    noThanksText->fontSize = font(1.1 * db / 100 * 72);
     Place(noThanksText, {10 * b, height}, {0, noThanksText->fontSize * 0.6944444f});
   }
 }
