@@ -280,6 +280,15 @@ void BlockModelUI::freshPropButtonEnable() {
 
 void BlockModelUI::freshPanel() { freshPropButtonEnable(); }
 
+bool BlockModelUI::AnyMaskShown() {
+  ui::UIManager* widgets = ui::UIManager::Instance();
+  if (!widgets || !IsShowPanel()) return false;
+  for (const std::string* mask : {&TipMask, &FreshMask, &AddTimeCountDownMask, &RiseMask, &GuideMask})
+    if (engine::GameObject* go = widgets->FindWidget(Name(), *mask))
+      if (go->activeInHierarchy()) return true;
+  return false;
+}
+
 // --- Getting and declining -----------------------------------------------------------------------
 
 void BlockModelUI::UsePropCall(int id, EventCallBack call) {

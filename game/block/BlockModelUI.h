@@ -74,6 +74,9 @@ class BlockModelUI : public ui::UIBase<BlockModelUI> {
   void freshPanel();
   /// Fills the offer texts.
   void freshPropText();
+  /// Whether the blocker of an offer or of the guide still covers the screen (it goes 0.5 s
+  /// after its offer has closed).
+  bool AnyMaskShown();
   /// The seconds the next add-time use grants for the cars left: the entry of that use, or the
   /// last entry of the list once the list has run out (0 for an empty list).
   int AddTimeAmount() const;

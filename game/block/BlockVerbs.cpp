@@ -24,12 +24,19 @@ bool OfferOpen() {
   return hud && (hud->isShowTip || hud->isShowFresh || hud->isShowAddTime || hud->isShowRise || hud->isShowGuide);
 }
 
+// An offer's blocker still covers the board (for half a second after its offer has closed).
+bool MaskShown() {
+  BlockModelUI* hud = BlockModelUI::Instance();
+  return hud && hud->AnyMaskShown();
+}
+
 // Drags are taken: a block game is played, cars stand on the board, it is not being built,
-// cleared, shuffled or hidden, and no offer covers it.
+// cleared, shuffled or hidden, and no offer or its blocker covers it.
 bool BoardReady() {
   Block_LevelController* board = Block_LevelController::Instance();
-  return board && board->hadBlockNum > 0 && GameController::levelType == LevelType::block &&
-         GameController::isGameStage && Block_LevelController::IsCanMouse && UITouchHandler::Enabled() && !OfferOpen();
+  return board && board->hadBlockNum > 0 && !board->IsShuffling() && GameController::levelType == LevelType::block &&
+         GameController::isGameStage && Block_LevelController::IsCanMouse && UITouchHandler::Enabled() &&
+         !OfferOpen() && !MaskShown();
 }
 
 Json BoardJson() {
@@ -66,6 +73,7 @@ Json BoardJson() {
               {"propUseNums", board->propUseNums},
               {"propUseIng", board->propUseIng},
               {"reshuffles", board->ReshufflesInARow()},
+              {"shuffling", board->IsShuffling()},
               {"clearable", clearable},
               {"hud", offers},
               {"cells", cells}};

@@ -149,6 +149,7 @@ void Block_LevelController::initLevelWithDeal(const BlockBoard& deal) { Build(&d
 void Block_LevelController::Build(const BlockBoard* deal) {
   engine::Debug::Log("开始 对方块--------------");
   const int generation = ++generation_;
+  shuffling_ = false;
   blockLevel = GameController::LevelDatabase().GetBlockLevel(LevelID);
   if (!blockLevel) {
     engine::Debug::LogError("没有方块关卡 " + std::to_string(LevelID));
@@ -294,7 +295,9 @@ bool Block_LevelController::RayToSurface(Vector3& point) const {
 }
 
 void Block_LevelController::Update() {
-  const bool allowed = GameController::isGameStage && UITouchHandler::Enabled() && IsCanMouse;
+  // While the colours shuffle the board refuses drags whoever switches touch input on (an
+  // offer closing as its revive starts).
+  const bool allowed = GameController::isGameStage && UITouchHandler::Enabled() && IsCanMouse && !shuffling_;
   if (!allowed) {
     // A drag cut short (an offer opened, the board is being hidden): the cars go home.
     if (choiceBlock) {
@@ -521,6 +524,7 @@ void Block_LevelController::Prop_RiseFreshBlock() {
 
 void Block_LevelController::freshRandom() {
   UITouchHandler::SetEnabled(false);
+  shuffling_ = true;
   ShuffleOnce();
 }
 
@@ -560,6 +564,7 @@ void Block_LevelController::AfterShuffle(int generation) {
     }
     propUseIng[3] = false;
   }
+  shuffling_ = false;
   UITouchHandler::SetEnabled(true);
   freshInforData();
 }
@@ -600,6 +605,7 @@ engine::Routine Block_LevelController::HideBlocks() {
 
 void Block_LevelController::restarLevel() {
   const int generation = ++generation_;
+  shuffling_ = false;
   IsCanMouse = false;
   UITouchHandler::SetEnabled(false);
   ClearDragState();
@@ -616,6 +622,7 @@ void Block_LevelController::restarLevel() {
 
 void Block_LevelController::closeLevel() {
   const int generation = ++generation_;
+  shuffling_ = false;
   IsCanMouse = false;
   ClearDragState();
   StartCoroutine(HideBlocks());

@@ -141,6 +141,8 @@ class Block_LevelController : public engine::Component {
   int ReshufflesInARow() const { return reshuffles_; }
   /// The pieces standing on the board now (active, with an active record).
   int PiecesInPlay() const;
+  /// A colour shuffle is running (drags are refused until it has ended).
+  bool IsShuffling() const { return shuffling_; }
 
  private:
   void Build(const BlockBoard* deal);
@@ -162,6 +164,7 @@ class Block_LevelController : public engine::Component {
 
   int generation_ = 0;  // grows at every build, restart and close: stale timers do nothing
   int reshuffles_ = 0;
+  bool shuffling_ = false;
   bool dragging_ = false;
   bool lightSaved_ = false;
   float savedIntensity_ = 1;

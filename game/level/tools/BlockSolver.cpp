@@ -40,7 +40,15 @@ struct Search {
       c.after.Apply(m);
       if (!seen.insert(c.after.Key()).second) continue;  // another move leaves the same board
       c.choice = c.after.Count() == 0 ? 1 << 20 : static_cast<int>(c.after.ClearingMoves().size());
-      if (c.choice == 0) continue;  // a dead end
+      if (c.choice == 0) {
+        // A dead end: not worth a search, but the longest way there is still worth playing
+        // when nothing better exists (the game shuffles or offers a revive).
+        if (path.size() + 1 > deepest.size()) {
+          deepest = path;
+          deepest.push_back(m);
+        }
+        continue;
+      }
       children.push_back(std::move(c));
     }
     std::stable_sort(children.begin(), children.end(),
