@@ -2,7 +2,8 @@
 // offer opens over a paused clock; the stand-in video gives the moves and play goes on; declining
 // the next offer ends the level on the lose screen. And each of the other four props used once on
 // a level with long cars: cars taken away, time added when the clock runs out, a long car
-// shortened by a tap, a car made see-through by a tap.
+// shortened by a tap, a car made see-through by a tap. And the hint banner on the main series'
+// second level, not on its first.
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,24 @@ TEST_F(PropsDriven, EachOtherPropUsedOnceDoesWhatItSays) {
   EXPECT_TRUE(s["isActiveTimeCountDown"]);
   EXPECT_GT(s["curTimeCountDown"].get<double>(), seconds - 2.0);
   EXPECT_EQ(Props()["props"][2]["CurUseTimes"], 1);
+}
+
+TEST_F(PropsDriven, TheHintBannerGreetsMainLevelsOneToThreeOnly) {
+  auto bannerShown = [&] {
+    return Send({{"cmd", "widget"}, {"panel", "TipPanel"}, {"name", "TipFrame_N"}})["shown"].get<bool>();
+  };
+  Message("StartGame_MainType");
+  Send({{"cmd", "advance"}, {"seconds", 1}});
+  EXPECT_FALSE(bannerShown()) << "the first level has the drag tutorial instead";
+  Message("ReturnMainInterface");
+  ASSERT_TRUE(Wait({{"state", "StartStage"}, {"value", true}}, 10));
+  Send({{"cmd", "advance"}, {"seconds", 1}});
+  Send({{"cmd", "prefs"}, {"set", {{"settings.2", 1}}}});  // the series goes on at its second level
+  Message("StartGame_MainType");
+  Send({{"cmd", "advance"}, {"seconds", 1}});
+  EXPECT_TRUE(bannerShown());
+  Send({{"cmd", "advance"}, {"seconds", 3.2}});
+  EXPECT_FALSE(bannerShown()) << "gone four seconds after it came";
 }
 
 }  // namespace
