@@ -11,6 +11,7 @@
 #include "game/flow/GameState.h"
 #include "game/level/LevelObjectsSpawner.h"
 #include "game/level/PropTap.h"
+#include "game/parking/MovementController.h"
 #include "game/parking/UITouchHandler.h"
 #include "platform/bridge/ADManager.h"
 #include "platform/bridge/MiniGameBase.h"
@@ -313,6 +314,19 @@ TEST_F(Props, DisplaysShowMovesAndMinutesWithTwoDigitSeconds) {
   }
   GameState::CurStepRemain = 7;
   EXPECT_EQ(Text("CurStepRemainText_N"), "7");
+}
+
+// A walker knocks a car with 5 moves left: the display shows 0, -10 floats up, and the add-moves
+// offer opens.
+TEST_F(Props, AWalkersKnockWithFiveMovesLeftOpensTheAddMovesOffer) {
+  StartLevel();
+  GameState::CurStepRemain = 5;
+  ASSERT_TRUE(game::MovementController::ShowStepReduceCallback);
+  game::MovementController::ShowStepReduceCallback(10);
+  GameState::CurStepRemain -= 10;
+  EXPECT_EQ(Text("CurStepRemainText_N"), "0");
+  EXPECT_EQ(Text("CurStepReduceText_N"), "-10");
+  EXPECT_TRUE(hud->IsShowAddStep());
 }
 
 // The no-ad configuration: every video is granted at once, removal takes up to 20 cars, and the

@@ -25,8 +25,7 @@ class PropsDriven : public ::testing::Test {
         "--scene", "SceneTest", "--data-dir", data.str(), "--utc", "2026-12-24T10:00:00Z", "--dev", "VideoSeconds=1"});
     // The drag tutorial of the first level counts as done: these rounds are about the props.
     Send({{"cmd", "prefs"}, {"set", {{"DragCarTutorial", 1}}}});
-    Send({{"cmd", "step"}, {"frames", 2}});
-    Message("IsStartStage", "true");
+    // The loading screen hands over to the menu.
     ASSERT_TRUE(Wait({{"state", "StartStage"}, {"value", true}}, 10));
   }
   Json Send(const Json& c) {
