@@ -122,7 +122,13 @@ Json BlockBoard(const std::string& name, int cols, int rows, int seconds) {
   float byWidth = (cols * 3 / 2.0f + 2) / (t * kFramingAspect);
   float byDepth = (rows * 5 / 2.0f + 2) / t;
   float h = std::ceil(std::max(byWidth, byDepth) * 1.15f);
-  b.camarePos = {cols * 3 / 2.0f, h, rows * 5 / 2.0f};
+  // The board sits a little below the centre of the screen: the HUD's top rows take more room
+  // than its prop buttons below.
+  float z = std::round((rows * 5 / 2.0f + 0.035f * 2 * h * t) * 2) / 2;
+  // A press is picked by a ray of 100 units: the farthest corner of the board stays within it.
+  float dx = cols * 3 / 2.0f, dz = std::max(z, rows * 5 - z);
+  h = std::min(h, std::floor(std::sqrt(99.0f * 99.0f - dx * dx - dz * dz)));
+  b.camarePos = {cols * 3 / 2.0f, h, z};
   b.camareAngle = {90, 0, 0};
   return WriteBlockLevelJson(b);
 }

@@ -59,7 +59,16 @@ TEST(ShippedLevels, TheSeriesHaveTheirShape) {
   EXPECT_EQ(db.BlockLevelTap[1]->levelSize, engine::Vector2Int(10, 12));
   EXPECT_EQ(db.BlockLevelTap[1]->camareAngle, engine::Vector3(90, 0, 0));
   EXPECT_FLOAT_EQ(db.BlockLevelTap[1]->camarePos.x, 15);
-  EXPECT_FLOAT_EQ(db.BlockLevelTap[1]->camarePos.z, 30);
+  // Over the board, a little toward its far edge so that the HUD's top rows leave it free, and
+  // near enough that the 100-unit pick ray reaches every corner.
+  for (const auto& b : db.BlockLevelTap) {
+    engine::Vector3 c = b->camarePos;
+    const float depth = 5.0f * b->levelSize.y, width = 3.0f * b->levelSize.x;
+    EXPECT_GE(c.z, depth / 2) << b->name;
+    EXPECT_LE(c.z, depth / 2 + 4) << b->name;
+    for (float x : {0.0f, width})
+      for (float z : {0.0f, depth}) EXPECT_LT((engine::Vector3{x, 0, z} - c).magnitude(), 100) << b->name;
+  }
   // Position 0 is small, the finale large: the prop tables' band of 80 cars and more applies.
   for (const auto& l : db.LevelTap[0].levels) EXPECT_LE(l->MovableCount(), 15) << l->name;
   for (const auto& l : db.LevelTap[3].levels) EXPECT_GE(l->MovableCount(), 80) << l->name;
