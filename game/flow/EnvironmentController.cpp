@@ -295,25 +295,26 @@ engine::Vector4 EnvironmentController::Tiling() const {
 
 void EnvironmentController::GetMulReward(bool flag) {
   (void)flag;
-  // One video at a time: a second press while one plays must not pay twice.
-  if (mulRewardPending_) return;
-  mulRewardPending_ = true;
+  // The latest press is the one answered (the bridge keeps one pair of callbacks); a video that
+  // ends in an error answers nothing, and the button still works afterwards.
+  const int request = ++mulRequest_;
   engine::Ref<engine::GameObject> self(gameObject());
   platform::ADManager::Get()->WatchAD(
-      [this, self] {
-        if (self) GetMulRewardSuccess();
+      [this, self, request] {
+        if (self && request == mulRequest_) GetMulRewardSuccess();
       },
-      [this, self] {
-        if (self) GetMulRewardFail();
+      [this, self, request] {
+        if (self && request == mulRequest_) GetMulRewardFail();
       },
       "", "", "");
 }
 
 void EnvironmentController::GetMulRewardSuccess() {
-  if (!mulRewardPending_) return;
-  mulRewardPending_ = false;
-  const int a = GameController::getCoinAmount;
+  // One multiplied reward per level end, however many answers arrive.
   auto& screens = ResultScreens::Get();
+  if (screens.multipliedLevelEnd == screens.levelEnd) return;
+  screens.multipliedLevelEnd = screens.levelEnd;
+  const int a = GameController::getCoinAmount;
   if (screens.WinPanelShown && screens.WinPanelShown()) {
     if (screens.WinCollectCoin) screens.WinCollectCoin(5 * a);
     if (screens.SetWinMulButtonActive) screens.SetWinMulButtonActive(false);
@@ -326,7 +327,6 @@ void EnvironmentController::GetMulRewardSuccess() {
 }
 
 void EnvironmentController::GetMulRewardFail() {
-  mulRewardPending_ = false;
   if (ui::LTToastManager* toasts = ui::LTToastManager::Instance())
     toasts->ShowToast("取消看视频获得奖励", engine::Color{0, 0, 0, 1}, engine::Color{1, 1, 1, 1}, 0.5f, 2.0f);
 }
@@ -341,7 +341,7 @@ void EnvironmentController::ShowWinPanel(const Level& level, int amountOfCoins) 
   winAmountOfCoins = amountOfCoins;
   rewardOpen_ = true;
   paidCoins_ = 0;
-  x3Pending_ = false;
+  ++x3Request_;
   if (EnvironmentWinPanel) {
     EnvironmentWinPanel->isGetMulReward = false;
     EnvironmentWinPanel->Show(level);
@@ -411,15 +411,14 @@ void EnvironmentController::GetNormalReward() {
 }
 
 void EnvironmentController::GetX3Click() {
-  // One video per panel: not while one is asked for, nor once the multiplied rain has begun.
-  if (!rewardOpen_ || additionalCoinsAnimation || x3Pending_) return;
-  x3Pending_ = true;
+  // Not once the multiplied rain has begun. The latest press is the one answered (a video that
+  // ends in an error answers nothing, and the button still works afterwards).
+  if (!rewardOpen_ || additionalCoinsAnimation) return;
+  const int request = ++x3Request_;
   engine::Ref<engine::GameObject> self(gameObject());
   platform::ADManager::Get()->WatchAD(
-      [this, self] {
-        if (!self) return;
-        x3Pending_ = false;
-        if (!rewardOpen_ || additionalCoinsAnimation) return;
+      [this, self, request] {
+        if (!self || request != x3Request_ || !rewardOpen_ || additionalCoinsAnimation) return;
         GameController::TurnsAfterRewardVideo = 0;
         if (EnvironmentWinPanel) {
           EnvironmentWinPanel->isGetMulReward = true;
@@ -432,10 +431,8 @@ void EnvironmentController::GetX3Click() {
         // Nothing left to wait for when the level had no coin.
         if (winAmountOfCoins == 0) FinishMultipliedRain();
       },
-      [this, self] {
-        if (!self) return;
-        x3Pending_ = false;
-        if (!rewardOpen_ || additionalCoinsAnimation) return;
+      [this, self, request] {
+        if (!self || request != x3Request_ || !rewardOpen_ || additionalCoinsAnimation) return;
         // The normal reward, once; the buttons stay.
         PayOwed();
         GameController::TurnsAfterRewardVideo += 1;
@@ -445,7 +442,7 @@ void EnvironmentController::GetX3Click() {
 
 void EnvironmentController::CloseWinPanel() {
   rewardOpen_ = false;
-  x3Pending_ = false;
+  ++x3Request_;
   additionalCoinsAnimation = false;
   CoinsRain::ReturnAll();
   if (EnvironmentWinPanel) {

@@ -92,7 +92,8 @@ class EnvironmentController : public engine::Component {
   /// Asks for the five-fold coin video of the win (`flag` true) or lose screen.
   void GetMulReward(bool flag);
   /// The multiplier video was watched: the shown screen counts to five times the level's coins
-  /// and the total grows by four times them (the screen has paid the first share itself).
+  /// and the total grows by four times them (the screen has paid the first share itself); once
+  /// per level end.
   void GetMulRewardSuccess();
   /// The multiplier video was not watched: a toast says so.
   void GetMulRewardFail();
@@ -134,13 +135,13 @@ class EnvironmentController : public engine::Component {
   engine::Routine Blend(float from, float to);
   void StartBlend(float from, float to);
   engine::RoutineHandle blendRoutine_;
-  bool mulRewardPending_ = false;
+  int mulRequest_ = 0;  // counts the multiplier videos asked for; only the latest is answered
   // The panel's reward: open from its rain until it is taken; what it has paid; a video asked for.
   void PayOwed();
   void FinishMultipliedRain();
   bool rewardOpen_ = false;
   int paidCoins_ = 0;
-  bool x3Pending_ = false;
+  int x3Request_ = 0;  // the same for the panel's video button
 };
 
 }  // namespace game

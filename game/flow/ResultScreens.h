@@ -32,6 +32,11 @@ struct ResultScreens {
   std::function<int()> BlockLevelNumber;
   std::function<void()> RestartBlockLevel;
 
+  /// Counts the level ends a result screen has come up for, and the last of them whose coins the
+  /// five-fold video has multiplied (once per level end).
+  int levelEnd = 0;
+  int multipliedLevelEnd = -1;
+
   /// The one set of actions (emptied by every scene load).
   static ResultScreens& Get();
 

@@ -119,7 +119,10 @@ void WinGameUI::ShowPanelEvent(bool value) {
     DOScaleFrame(getMulCoinButton, 1.0f, 1.2f, 1.0f);
   }
   // A level end credits its coins once: showing the screen again while it shows pays nothing.
-  if (!wasShown) GameController::CollectCoins(coins);
+  if (!wasShown) {
+    GameController::CollectCoins(coins);
+    ++game::ResultScreens::Get().levelEnd;
+  }
   game::GameAudioController::PlayWinAudio();
 
   const bool block = GameController::levelType == LevelType::block;

@@ -177,6 +177,10 @@ TEST_F(ResultScreensTest, TheFiveFoldVideoPaysFourTimesMoreOnceAndGreysTheButton
   rt().Step(2);
   const int before = GameController::CoinsCount;
 
+  // A video that ends in an error answers nothing; the button still works afterwards.
+  env->GetMulReward(true);
+  platform::MiniGameBase::Instance()->ErrorCallback_RewardAd();
+  EXPECT_EQ(GameController::CoinsCount, before);
   env->GetMulReward(true);
   platform::MiniGameBase::Instance()->SuccessCallback_RewardAd();
   EXPECT_EQ(win->GetText("GetCoinAmountText_N"), "+15");
@@ -186,8 +190,10 @@ TEST_F(ResultScreensTest, TheFiveFoldVideoPaysFourTimesMoreOnceAndGreysTheButton
   EXPECT_FALSE(button->GetComponent<engine::ui::Button>()->enabled());
   EXPECT_FLOAT_EQ(button->GetComponent<engine::ui::Image>()->color.r, 0.5f);
 
-  // A success answer that no request is waiting for pays nothing.
+  // The same level end is multiplied once, however many answers arrive.
   env->GetMulRewardSuccess();
+  env->GetMulReward(true);
+  platform::MiniGameBase::Instance()->SuccessCallback_RewardAd();
   EXPECT_EQ(GameController::CoinsCount, before + 12);
 
   // A video not watched says so and pays nothing.

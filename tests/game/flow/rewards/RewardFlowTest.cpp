@@ -16,6 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/Coin.h"
@@ -29,6 +30,7 @@
 #include "platform/bridge/AndroidBridge.h"
 #include "platform/bridge/MiniGameBase.h"
 #include "tests/support/TestSupport.h"
+#include "ui/core/UISubManager.h"
 
 using game::EnvironmentController;
 using game::EnvironmentWinPanel;
@@ -136,6 +138,39 @@ TEST_F(RewardFlowTest, ASixByFourteenLotLaysThePanelOutFromSixty) {
   EXPECT_EQ(panel->noThanksText->fontSize, 47);
 }
 
+TEST_F(RewardFlowTest, TheLuckyBoxSizesItselfForTheLotFromItsShorterSide) {
+  game::Level lot;
+  lot.size = {6, 14};  // s = 60
+  box->Init(lot);
+  EXPECT_EQ(box->luckyBoxRect->sizeDelta(), engine::Vector2(600, 1400));
+  EXPECT_EQ(Size(box->luckyBoxText), engine::Vector2(600, 120));
+  EXPECT_EQ(At(box->luckyBoxText), engine::Vector2(0, -60));
+  EXPECT_EQ(box->luckyBoxText->fontSize, 75);
+  EXPECT_EQ(box->BoxRect->sizeDelta(), engine::Vector2(600, 75));
+  EXPECT_EQ(box->BoxRect->anchoredPosition(), engine::Vector2(0, 78));
+  auto* grid = box->BoxRect->gameObject()->GetComponent<engine::ui::GridLayoutGroup>();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->cellSize, engine::Vector2(150, 131.25f));
+  EXPECT_EQ(grid->spacing, engine::Vector2(37.5f, 0));
+  ui::UISubManager* first = box->GetUISubManager(box->boxList[0].boxName);
+  auto rect = [&](const std::string& name) {
+    return dynamic_cast<engine::ui::RectTransform*>(first->GetWidgetGameObject(name)->transform());
+  };
+  EXPECT_EQ(rect("GetCoinPanel_N")->sizeDelta(), engine::Vector2(150, 75));
+  EXPECT_EQ(rect("GetCoinPanel_N")->anchoredPosition(), engine::Vector2(-15, 37.5f));
+  EXPECT_EQ(rect("CoinImage_N")->sizeDelta(), engine::Vector2(75, 90));
+  EXPECT_EQ(rect("CoinImage_N")->anchoredPosition(), engine::Vector2(37.5f, 0));
+  EXPECT_EQ(first->GetWidgetGameObject("GetCoinText_N")->GetComponent<engine::ui::Text>()->fontSize, 37);
+  EXPECT_NEAR(rect("ADImage_N")->sizeDelta().x, 66.667f, 1e-3);
+  EXPECT_NEAR(rect("ADImage_N")->sizeDelta().y, 83.333f, 1e-3);
+  // The box and the two buttons can be hit where they show.
+  auto* boxCollider = first->GetWidgetGameObject("BoxButton_N")->GetComponent<engine::BoxCollider>();
+  EXPECT_EQ(engine::Vector2(boxCollider->size.x, boxCollider->size.y), engine::Vector2(150, 131.25f));
+  auto* skip = box->GetWidgetGameObject("ForgetBoxButton_N");
+  EXPECT_EQ(dynamic_cast<engine::ui::RectTransform*>(skip->transform())->sizeDelta(), engine::Vector2(240, 100));
+  EXPECT_EQ(skip->GetComponent<engine::BoxCollider>()->size.x, 240);
+}
+
 TEST_F(RewardFlowTest, FiveCoinsTickTheCountUpAndTheFifthOpensTheButtons) {
   env->ShowWinPanel(*level, 5);
   game::CoinsRain::ReturnAll();  // this test hands the coins in itself
@@ -216,7 +251,9 @@ TEST_F(RewardFlowTest, AWatchedVideoRainsFourTimesMoreAndPaysFiveTimesThenTheLuc
   env->CollectCoins();  // a release beside the buttons has paid the normal share already
   EXPECT_EQ(GameController::CoinsCount, before + 5);
   env->GetX3Click();
-  env->GetX3Click();  // a second press while the video plays asks for nothing more
+  platform::MiniGameBase::Instance()->ErrorCallback_RewardAd();  // answers nothing; the button still works
+  env->GetX3Click();
+  env->GetX3Click();  // a second press while the video plays: one answer, one second rain
   Video(true);
   EXPECT_EQ(GameController::TurnsAfterRewardVideo, 0);
   EXPECT_EQ(env->winAmountOfCoins, 25);
