@@ -142,10 +142,20 @@ void TutorialManager::EndDragCarTutorial() {
 void TutorialManager::LateUpdate() {
   if (!running_) return;
   // The spawn wakes every car once its bounce ends; a frozen car goes back to sleep in the same
-  // frame, before the next touch can reach it.
+  // frame, before the next touch can reach it. A car that comes onto the lot meanwhile (a long
+  // car shortened) is frozen like the others.
+  MovableController* car = tutorialCar_.Get();
   for (auto& c : frozen_)
     if (c && c->IsActive()) c->SetIsActive(false);
-  MovableController* car = tutorialCar_.Get();
+  for (MovableController* c : LevelObjectsSpawner::movables) {
+    if (!c || c == car || c->IsFinishing()) continue;
+    bool known = false;
+    for (auto& f : frozen_) known = known || f == c;
+    if (known) continue;
+    c->SetIsActive(false);
+    if (huiMaterial) c->changMaterial(huiMaterial);
+    frozen_.push_back(c);
+  }
   TutorialUI* hand = TutorialUI::Instance();
   engine::Camera* camera = BoardCamera();
   if (!car || !hand || !hand->IsShowDragCarTutorial() || !camera) return;
