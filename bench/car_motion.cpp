@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/pool/PoolManager.h"
 #include "engine/tween/TweenService.h"
 #include "game/flow/EnvironmentController.h"
 #include "game/flow/GameState.h"
@@ -80,6 +81,9 @@ struct Lot {
     LevelObjectsSpawner::obstacles.clear();
     LevelObjectsSpawner::movements.clear();
     engine::TweenService::Get().KillAll();
+    // The coins still rising when the tweens were killed would never be hidden: in the game
+    // their tween ends and hides them, so they go back to their pool here.
+    if (engine::GameObjectPool* coins = engine::PoolManager::Get().GetPool("CarCoin")) coins->ReturnAll();
     host->StopAllCoroutines();
     rt->Frame();
   }

@@ -40,6 +40,8 @@ const char* AudioChannelName(AudioChannel channel) { return channel == AudioChan
 
 AudioSystem::AudioSystem(Runtime& rt) : rt_(rt), device_(std::make_unique<NullAudioDevice>()) {
   hook_ = rt_.AddHook(FramePhase::EndOfFrame, 100, [this] { Update(rt_.unscaledDeltaTime); });
+  // Room for the clip names of the game's sounds, so that a play is recorded without the heap.
+  plays_.ForEachSlot([](PlayRecord& r) { r.clip.reserve(48); });
 }
 
 AudioSystem::~AudioSystem() {
@@ -189,15 +191,14 @@ VoiceId AudioSystem::Play(const std::shared_ptr<const AudioClip>& clip, AudioCha
     Log::Write(LogLevel::Warning, std::string("sound device ") + device_->Name() + " has no free voice for \"" +
                                       clip->name + "\" (further misses are not logged)");
   }
-  PlayRecord r;
-  r.clip = clip->name;
+  PlayRecord& r = NewPlayRecord();
+  r.clip.assign(clip->name);  // into the slot's own room
   r.channel = channel;
   r.volume = volume;
   r.pitch = pitch;
   r.gain = settings.gain;
   r.loop = loop;
   r.voice = id;
-  Record(std::move(r));
   return id;
 }
 
@@ -305,19 +306,18 @@ bool AudioSystem::Vibrate(int milliseconds) {
   r.milliseconds = milliseconds;
   r.frame = rt_.frameCount;
   r.time = rt_.unscaledTime;
-  vibrations_.push_back(r);
-  if (vibrations_.size() > kRecordLimit) vibrations_.pop_front();
+  vibrations_.Push() = r;
   return true;
 }
 
 // --- Record ------------------------------------------------------------------------------------
 
-void AudioSystem::Record(PlayRecord record) {
+PlayRecord& AudioSystem::NewPlayRecord() {
+  PlayRecord& record = plays_.Push();
   record.sequence = ++sequence_;
   record.frame = rt_.frameCount;
   record.time = rt_.unscaledTime;
-  plays_.push_back(std::move(record));
-  if (plays_.size() > kRecordLimit) plays_.pop_front();
+  return record;
 }
 
 std::vector<PlayRecord> AudioSystem::PlaysSince(uint64_t after) const {

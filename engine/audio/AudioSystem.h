@@ -27,6 +27,57 @@ enum class AudioChannel { Music = 0, Sound = 1 };
 /// "music" or "sound".
 const char* AudioChannelName(AudioChannel channel);
 
+/// The last records of a kind, oldest first. Once full, a new record takes the oldest one's
+/// slot, so the texts in the slots keep their room and a warm record allocates nothing.
+template <class T>
+class RecordRing {
+ public:
+  explicit RecordRing(size_t capacity) : slots_(capacity) {}
+  /// Every slot, used or not (to give texts their room up front).
+  template <class F>
+  void ForEachSlot(F&& f) {
+    for (T& t : slots_) f(t);
+  }
+  /// The slot of a new record (holding an old record's values until the caller sets them).
+  T& Push() {
+    T& slot = slots_[(start_ + size_) % slots_.size()];
+    if (size_ < slots_.size())
+      ++size_;
+    else
+      start_ = (start_ + 1) % slots_.size();
+    return slot;
+  }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  void clear() { start_ = size_ = 0; }
+  const T& operator[](size_t i) const { return slots_[(start_ + i) % slots_.size()]; }
+  const T& front() const { return (*this)[0]; }
+  const T& back() const { return (*this)[size_ - 1]; }
+
+  class const_iterator {
+   public:
+    const_iterator(const RecordRing* ring, size_t i) : ring_(ring), i_(i) {}
+    const T& operator*() const { return (*ring_)[i_]; }
+    const T* operator->() const { return &(*ring_)[i_]; }
+    const_iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+    bool operator!=(const const_iterator& o) const { return i_ != o.i_; }
+
+   private:
+    const RecordRing* ring_;
+    size_t i_;
+  };
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size_}; }
+
+ private:
+  std::vector<T> slots_;
+  size_t start_ = 0, size_ = 0;
+};
+
 /// One accepted play request, kept in the record.
 struct PlayRecord {
   uint64_t sequence = 0;  // counts up from 1 over the life of the system
@@ -141,8 +192,8 @@ class AudioSystem : public RuntimeService {
 
   // --- Record ----------------------------------------------------------------------------------
   /// Accepted play requests, oldest first (the last kRecordLimit).
-  const std::deque<PlayRecord>& plays() const { return plays_; }
-  const std::deque<VibrationRecord>& vibrations() const { return vibrations_; }
+  const RecordRing<PlayRecord>& plays() const { return plays_; }
+  const RecordRing<VibrationRecord>& vibrations() const { return vibrations_; }
   /// Records with a sequence number above `after`.
   std::vector<PlayRecord> PlaysSince(uint64_t after) const;
   std::vector<VibrationRecord> VibrationsSince(uint64_t after) const;
@@ -175,7 +226,8 @@ class AudioSystem : public RuntimeService {
   const Voice* FindVoice(VoiceId id) const;
   bool FreeVoice();
   std::shared_ptr<const AudioClip> LoadClip(const std::string& name, std::string& why);
-  void Record(PlayRecord record);
+  /// The record of a new play, its sequence, frame and time set; the caller fills the rest.
+  PlayRecord& NewPlayRecord();
 
   Runtime& rt_;
   int hook_ = 0;
@@ -191,8 +243,8 @@ class AudioSystem : public RuntimeService {
   bool vibrationLogged_ = false;
   bool fullLogged_ = false;
   uint64_t sequence_ = 0;
-  std::deque<PlayRecord> plays_;
-  std::deque<VibrationRecord> vibrations_;
+  RecordRing<PlayRecord> plays_{kRecordLimit};
+  RecordRing<VibrationRecord> vibrations_{kRecordLimit};
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -26,7 +27,7 @@ class GameObject : public Object {
   int layer() const { return layer_; }
   /// Layer 0-31; out-of-range values are refused with an error line.
   void SetLayer(int layer);
-  bool CompareTag(const std::string& t) const { return tag == t; }
+  bool CompareTag(std::string_view t) const { return tag == t; }
 
   /// Own active flag.
   bool activeSelf() const { return activeSelf_; }
@@ -91,6 +92,16 @@ class GameObject : public Object {
     std::vector<T*> r;
     CollectInChildren<T>(r, includeInactive);
     return r;
+  }
+  /// Calls f(T*) for the components GetComponentsInChildren would list, in its order, without
+  /// building the list. `f` must not add, remove or move objects or components.
+  template <class T, class F>
+  void ForEachComponentInChildren(F&& f, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_)
+      if (!c->destroying_)
+        if (auto* t = dynamic_cast<T*>(c.get())) f(t);
+    for (Transform* ch : transform_->children()) ch->gameObject()->ForEachComponentInChildren<T>(f, includeInactive);
   }
   /// Searches this object, then its ancestors.
   template <class T>

@@ -32,21 +32,31 @@ const char* Log::LevelName(LogLevel level) {
   return "info";
 }
 
-void Log::Write(LogLevel level, const std::string& text) {
+void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
-  if (s.console && level >= s.consoleLevel) std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
+  const int n = static_cast<int>(text.size());
+  if (s.console && level >= s.consoleLevel) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), n, text.data());
   if (s.file) {
-    std::fprintf(s.file, "[%s] %s\n", LevelName(level), text.c_str());
+    std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), n, text.data());
     std::fflush(s.file);
   }
   if (s.sinks.empty()) return;
-  LogLine line{level, text};
-  // A sink may remove itself; walk a snapshot of the handles.
-  std::vector<int> handles;
-  handles.reserve(s.sinks.size());
-  for (auto& kv : s.sinks) handles.push_back(kv.first);
-  for (int h : handles) {
-    auto it = s.sinks.find(h);
+  LogLine line{level, std::string(text)};
+  // A sink may remove itself; walk a snapshot of the handles (on the stack for the usual few).
+  constexpr size_t kFew = 8;
+  int few[kFew];
+  std::vector<int> many;
+  const int* handles = few;
+  size_t count = 0;
+  if (s.sinks.size() <= kFew) {
+    for (auto& kv : s.sinks) few[count++] = kv.first;
+  } else {
+    for (auto& kv : s.sinks) many.push_back(kv.first);
+    handles = many.data();
+    count = many.size();
+  }
+  for (size_t i = 0; i < count; ++i) {
+    auto it = s.sinks.find(handles[i]);
     if (it != s.sinks.end()) it->second(line);
   }
 }

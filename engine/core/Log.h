@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -20,7 +21,8 @@ struct LogLine {
 class Log {
  public:
   /// Writes one line at the given level to every sink.
-  static void Write(LogLevel level, const std::string& text);
+  /// A line nobody reads (no console at its level, no file, no sink) costs nothing.
+  static void Write(LogLevel level, std::string_view text);
   /// Lines below this level are not written to standard error (sinks still see them).
   static void SetConsoleLevel(LogLevel level);
   /// Turns standard-error output on or off (tests keep it off to stay quiet).
@@ -56,10 +58,10 @@ class LogCapture {
 
 /// Game-facing log helpers with the usual names.
 struct Debug {
-  static void Log(const std::string& text) { engine::Log::Write(LogLevel::Info, text); }
-  static void LogWarning(const std::string& text) { engine::Log::Write(LogLevel::Warning, text); }
-  static void LogError(const std::string& text) { engine::Log::Write(LogLevel::Error, text); }
-  static void LogException(const std::string& text) { engine::Log::Write(LogLevel::Exception, text); }
+  static void Log(std::string_view text) { engine::Log::Write(LogLevel::Info, text); }
+  static void LogWarning(std::string_view text) { engine::Log::Write(LogLevel::Warning, text); }
+  static void LogError(std::string_view text) { engine::Log::Write(LogLevel::Error, text); }
+  static void LogException(std::string_view text) { engine::Log::Write(LogLevel::Exception, text); }
 };
 
 }  // namespace engine

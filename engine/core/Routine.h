@@ -15,6 +15,7 @@
 // Lambdas that capture must not be coroutines (the captures die with the lambda object): use a
 // member function, or pass values as parameters.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -34,6 +35,10 @@ class Routine {
  public:
   struct promise_type {
     RoutineRecord* record = nullptr;
+    // Routine frames come from a pool of their own: a car's bounce or exit route starts several
+    // routines, and a warm game should not go to the heap for them.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
     Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
     co::suspend_always initial_suspend() noexcept { return {}; }
     co::suspend_always final_suspend() noexcept { return {}; }

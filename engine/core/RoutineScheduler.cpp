@@ -11,6 +11,47 @@ namespace engine {
 
 // --- Routine --------------------------------------------------------------------------------
 
+namespace {
+
+// Freed routine frames by size, in steps of 64 bytes up to 4 KiB (larger ones go to the heap).
+constexpr size_t kFrameStep = 64, kFrameSizes = 64;
+struct FramePool {
+  std::vector<void*> free[kFrameSizes];
+  ~FramePool();
+};
+// Set once the thread's pool is gone: frames freed after that (routines of a world destroyed at
+// exit) go straight back to the heap.
+thread_local bool framePoolGone = false;
+thread_local FramePool framePool;
+FramePool::~FramePool() {
+  framePoolGone = true;
+  for (auto& list : free)
+    for (void* p : list) ::operator delete(p);
+}
+size_t FrameClass(size_t size) { return (size + kFrameStep - 1) / kFrameStep; }
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  const size_t c = FrameClass(size);
+  if (c == 0 || c > kFrameSizes || framePoolGone) return ::operator new(size);
+  std::vector<void*>& list = framePool.free[c - 1];
+  if (list.empty()) return ::operator new(c* kFrameStep);
+  void* p = list.back();
+  list.pop_back();
+  return p;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  const size_t c = FrameClass(size);
+  if (c == 0 || c > kFrameSizes || framePoolGone) return ::operator delete(frame);
+  try {
+    framePool.free[c - 1].push_back(frame);
+  } catch (...) {
+    ::operator delete(frame);
+  }
+}
+
 void Routine::promise_type::unhandled_exception() {
   try {
     throw;
@@ -77,19 +118,29 @@ RoutineRecord* RoutineScheduler::Allocate(Routine::Handle h, Component* owner) {
   if (!free_.empty()) {
     r = free_.back();
     free_.pop_back();
+    const uint32_t slot = r->slot;
     *r = RoutineRecord{};
+    r->slot = slot;
   } else {
     pool_.push_back(std::make_unique<RoutineRecord>());
     r = pool_.back().get();
+    r->slot = static_cast<uint32_t>(pool_.size() - 1);
   }
-  r->id = nextId_++;
+  r->id = (nextSerial_++ << kSlotBits) | r->slot;
   r->scheduler = this;
   r->handle = h;
   r->owner = owner;
   h.promise().record = r;
-  byId_[r->id] = r;
+  ++live_;
   order_.push_back(r);
   return r;
+}
+
+RoutineRecord* RoutineScheduler::Find(uint64_t id) const {
+  const uint64_t slot = id & ((uint64_t{1} << kSlotBits) - 1);
+  if (id == 0 || slot >= pool_.size()) return nullptr;
+  RoutineRecord* r = pool_[slot].get();
+  return r->id == id ? r : nullptr;
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
@@ -114,8 +165,8 @@ bool RoutineScheduler::StartChild(Routine::Handle child, RoutineRecord* parent) 
 }
 
 bool RoutineScheduler::IsRunning(uint64_t id) const {
-  auto it = byId_.find(id);
-  return it != byId_.end() && !it->second->stopRequested;
+  const RoutineRecord* r = Find(id);
+  return r && !r->stopRequested;
 }
 
 void RoutineScheduler::Suspend(RoutineRecord* r, RoutineWait wait, double seconds) {
@@ -147,22 +198,24 @@ void RoutineScheduler::Finish(RoutineRecord* r) {
   uint64_t id = r->id;
   Release(r);
   // A routine waiting for this one goes on now, whether it ended or was stopped.
-  scratch_.clear();
+  if (wakeDepth_ == wakeLists_.size()) wakeLists_.push_back(std::make_unique<std::vector<uint64_t>>());
+  std::vector<uint64_t>& wake = *wakeLists_[wakeDepth_];
+  wake.clear();
   for (RoutineRecord* o : order_)
-    if (o && o->wait == RoutineWait::Routine && o->awaited == id && !o->stopRequested) scratch_.push_back(o->id);
-  std::vector<uint64_t> wake = scratch_;
+    if (o && o->wait == RoutineWait::Routine && o->awaited == id && !o->stopRequested) wake.push_back(o->id);
+  ++wakeDepth_;
   for (uint64_t w : wake) {
-    auto it = byId_.find(w);
-    if (it != byId_.end() && it->second->wait == RoutineWait::Routine && !it->second->running &&
-        !it->second->stopRequested)
-      Resume(it->second);
+    RoutineRecord* o = Find(w);
+    if (o && o->wait == RoutineWait::Routine && !o->running && !o->stopRequested) Resume(o);
   }
+  --wakeDepth_;
 }
 
 void RoutineScheduler::Release(RoutineRecord* r) {
   if (r->handle) r->handle.destroy();
   r->handle = nullptr;
-  byId_.erase(r->id);
+  r->id = 0;
+  --live_;
   for (auto& o : order_)
     if (o == r) o = nullptr;
   r->until = nullptr;
@@ -171,14 +224,10 @@ void RoutineScheduler::Release(RoutineRecord* r) {
 
 void RoutineScheduler::StopIds(const std::vector<uint64_t>& ids) {
   // Mark first, so that stopping one does not wake another that is being stopped too.
-  for (uint64_t id : ids) {
-    auto it = byId_.find(id);
-    if (it != byId_.end()) it->second->stopRequested = true;
-  }
-  for (uint64_t id : ids) {
-    auto it = byId_.find(id);
-    if (it != byId_.end() && !it->second->running) Finish(it->second);  // running ones end when they suspend
-  }
+  for (uint64_t id : ids)
+    if (RoutineRecord* r = Find(id)) r->stopRequested = true;
+  for (uint64_t id : ids)
+    if (RoutineRecord* r = Find(id); r && !r->running) Finish(r);  // running ones end when they suspend
 }
 
 void RoutineScheduler::Stop(uint64_t id) { StopIds({id}); }

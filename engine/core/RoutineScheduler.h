@@ -14,7 +14,7 @@ class Runtime;
 
 /// One running routine.
 struct RoutineRecord {
-  uint64_t id = 0;
+  uint64_t id = 0;  // 0 while the record is free; its low bits are the record's slot
   RoutineScheduler* scheduler = nullptr;
   Routine::Handle handle;
   Component* owner = nullptr;
@@ -25,6 +25,7 @@ struct RoutineRecord {
   std::function<bool()> until;
   bool running = false;
   bool stopRequested = false;
+  uint32_t slot = 0;  // index in the scheduler's pool, for ever
 };
 
 /// The routine scheduler of a Runtime.
@@ -53,10 +54,12 @@ class RoutineScheduler {
   void SuspendOn(RoutineRecord* r, uint64_t awaitedId);
   void SuspendUntil(RoutineRecord* r, std::function<bool()> cond);
 
-  size_t count() const { return byId_.size(); }
+  size_t count() const { return live_; }
 
  private:
   RoutineRecord* Allocate(Routine::Handle h, Component* owner);
+  /// The live record of an id, or null: ids carry their record's slot, so no map is needed.
+  RoutineRecord* Find(uint64_t id) const;
   void Resume(RoutineRecord* r);
   void Finish(RoutineRecord* r);
   void Release(RoutineRecord* r);
@@ -65,12 +68,15 @@ class RoutineScheduler {
   void Pass(RoutineWait pass);
 
   Runtime& rt_;
-  uint64_t nextId_ = 1;
-  std::unordered_map<uint64_t, RoutineRecord*> byId_;
+  static constexpr int kSlotBits = 24;
+  uint64_t nextSerial_ = 1;
+  size_t live_ = 0;
   std::vector<RoutineRecord*> order_;  // in order of start
   std::vector<std::unique_ptr<RoutineRecord>> pool_;
   std::vector<RoutineRecord*> free_;
-  std::vector<uint64_t> scratch_;
+  // The routines to wake when one ends, one list per nesting of Finish (waking one can end more).
+  std::vector<std::unique_ptr<std::vector<uint64_t>>> wakeLists_;
+  size_t wakeDepth_ = 0;
 };
 
 }  // namespace engine

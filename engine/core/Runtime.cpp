@@ -281,17 +281,21 @@ void Runtime::DisableComponent(Component* c) {
 void Runtime::RefreshActive(GameObject* go) {
   Transform* p = go->transform()->parent();
   bool parentActive = p ? p->gameObject()->activeInHierarchy() : true;
-  std::vector<GameObject*> turnedOn, turnedOff;
-  std::function<void(GameObject*, bool)> walk = [&](GameObject* g, bool parentOn) {
-    bool now = parentOn && g->activeSelf();
-    if (now != g->activeInHierarchy()) {
-      g->SetActiveInHierarchyFlag(now);
-      (now ? turnedOn : turnedOff).push_back(g);
-    }
-    for (Transform* t : g->transform()->children()) walk(t->gameObject(), now);
-  };
-  walk(go, parentActive);
+  // The lists are kept per nesting (an OnEnable may switch other objects), so that taking a
+  // pooled object out or putting it back allocates nothing once warm.
+  if (activeDepth_ == activeLists_.size()) activeLists_.push_back(std::make_unique<ActiveLists>());
+  ActiveLists& lists = *activeLists_[activeDepth_];
+  lists.on.clear();
+  lists.off.clear();
+  WalkActive(go, parentActive, lists);
   if (constructing_ > 0) return;  // the awake queue runs once the tree is built
+  ++activeDepth_;
+  struct Leave {
+    size_t& depth;
+    ~Leave() { --depth; }
+  } leave{activeDepth_};
+  const std::vector<GameObject*>& turnedOn = lists.on;
+  const std::vector<GameObject*>& turnedOff = lists.off;
   for (GameObject* g : turnedOff) {
     for (size_t i = 0; i < g->components().size(); ++i) {
       Component* c = g->components()[i].get();
@@ -310,6 +314,15 @@ void Runtime::RefreshActive(GameObject* go) {
         EnableComponent(c);
     }
   }
+}
+
+void Runtime::WalkActive(GameObject* g, bool parentOn, ActiveLists& lists) {
+  bool now = parentOn && g->activeSelf();
+  if (now != g->activeInHierarchy()) {
+    g->SetActiveInHierarchyFlag(now);
+    (now ? lists.on : lists.off).push_back(g);
+  }
+  for (Transform* t : g->transform()->children()) WalkActive(t->gameObject(), now, lists);
 }
 
 void Runtime::EndConstruction() {

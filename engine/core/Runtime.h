@@ -203,6 +203,13 @@ class Runtime {
   std::vector<Hook> hooks_;
   int nextHook_ = 1;
   int constructing_ = 0;
+  // Objects switched on and off by one RefreshActive, one pair of lists per nesting.
+  struct ActiveLists {
+    std::vector<GameObject*> on, off;
+  };
+  static void WalkActive(GameObject* g, bool parentOn, ActiveLists& lists);
+  std::vector<std::unique_ptr<ActiveLists>> activeLists_;
+  size_t activeDepth_ = 0;
   bool dirtyObjects_ = false;
   double accumulator_ = 0;
   Json project_;

@@ -60,8 +60,11 @@ float ParticleSystem::Rand01() {
 
 template <class F>
 void ParticleSystem::ForEachChild(F&& f) {
-  for (ParticleSystem* p : gameObject()->GetComponentsInChildren<ParticleSystem>(true))
-    if (p != this) f(p);
+  gameObject()->ForEachComponentInChildren<ParticleSystem>(
+      [&](ParticleSystem* p) {
+        if (p != this) f(p);
+      },
+      true);
 }
 
 void ParticleSystem::Play(bool withChildren) {

@@ -92,9 +92,11 @@ int RemoveStaleTemporaries(const std::string& folder, bool recursive) {
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error) {
-  std::filesystem::path target(path);
-  std::string folder = target.parent_path().string();
-  std::string temp = TemporaryFor(path);
+  return WriteFileAtomically(path, TemporaryFor(path), std::filesystem::path(path).parent_path().string(), text, error);
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& temp, const std::string& folder,
+                         const std::string& text, std::string* error) {
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return Fail(error, "cannot create " + temp);
   const char* p = text.data();

@@ -10,6 +10,10 @@ namespace engine {
 /// Replaces `path` with `text`. False with a reason in `error` when any step fails; the old
 /// file is then untouched.
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error = nullptr);
+/// The same with the temporary (TemporaryFor(path)) and the folder of `path` worked out by the
+/// caller, for writers that replace one file often: it allocates nothing unless it fails.
+bool WriteFileAtomically(const std::string& path, const std::string& temp, const std::string& folder,
+                         const std::string& text, std::string* error);
 /// Reads a whole file. False when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& text);
 /// True when a regular file exists at `path`.

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -31,7 +33,14 @@ void PreferenceStore::SetAfterWriteHook(std::function<void(const std::string& fi
 PreferenceStore::PreferenceStore(Runtime&)
     : PreferenceStore(std::string(Application::persistentDataPath()) + "/prefs.json") {}
 
-PreferenceStore::PreferenceStore(std::string file) : file_(std::move(file)) { Load(); }
+PreferenceStore::PreferenceStore(std::string file)
+    : file_(std::move(file)),
+      folder_(std::filesystem::path(file_).parent_path().string()),
+      temp_(TemporaryFor(file_)),
+      backup_(file_ + ".bak"),
+      backupTemp_(TemporaryFor(backup_)) {
+  Load();
+}
 
 bool PreferenceStore::ParseInto(const std::string& text, std::map<std::string, PrefValue>& out,
                                 std::string& why) const {
@@ -132,12 +141,11 @@ PreferenceStore::FileIdentity PreferenceStore::FileIdentity::Of(const std::strin
 // `linked` is a second name of the file just replaced, made before the write when the file was
 // still the one this store wrote (nothing to copy); else the good text is written out.
 bool PreferenceStore::KeepAsBackup(const std::string& linked, const std::string& good, std::string* error) const {
-  std::string backup = file_ + ".bak";
   if (!linked.empty()) {
-    if (::rename(linked.c_str(), backup.c_str()) == 0) return true;
+    if (::rename(linked.c_str(), backup_.c_str()) == 0) return true;
     ::unlink(linked.c_str());
   }
-  return WriteFileAtomically(backup, good, error);
+  return WriteFileAtomically(backup_, backupTemp_, folder_, good, error);
 }
 
 bool PreferenceStore::ReadBackup(std::map<std::string, PrefValue>& out, std::string& text) const {
@@ -202,38 +210,188 @@ Json PreferenceStore::ToJson() const {
   return values;
 }
 
-std::string PreferenceStore::Serialize() const {
-  Json j = {{"format", kFormat}, {"values", ToJson()}};
-  return j.dump(1) + "\n";
+namespace {
+
+// Appends what the JSON library's dump writes for these values (indent 1, UTF-8 kept), without
+// building a JSON tree: the format stays the same byte for byte, and a warm buffer takes it.
+void AppendIndent(std::string& out, int depth) {
+  out += '\n';
+  out.append(static_cast<size_t>(depth), ' ');
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The length of the valid UTF-8 sequence at s[0..n), or 0.
+size_t Utf8Sequence(const unsigned char* s, size_t n) {
+  const unsigned char c = s[0];
+  if (c < 0x80) return 1;
+  auto cont = [&](size_t i, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+    return i < n && s[i] >= lo && s[i] <= hi;
+  };
+  if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+  if (c >= 0xE0 && c <= 0xEF) {
+    const bool first = c == 0xE0 ? cont(1, 0xA0) : c == 0xED ? cont(1, 0x80, 0x9F) : cont(1);
+    return first && cont(2) ? 3 : 0;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    const bool first = c == 0xF0 ? cont(1, 0x90) : c == 0xF4 ? cont(1, 0x80, 0x8F) : cont(1);
+    return first && cont(2) && cont(3) ? 4 : 0;
+  }
+  return 0;
+}
+
+// A quoted JSON text; bytes that are not UTF-8 (no key or value the game writes has them) become
+// U+FFFD instead of making the whole write fail.
+void AppendQuoted(std::string& out, const std::string& text) {
+  out += '"';
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = s[i];
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        ++i;
+        continue;
+      case '\\':
+        out += "\\\\";
+        ++i;
+        continue;
+      case '\b':
+        out += "\\b";
+        ++i;
+        continue;
+      case '\f':
+        out += "\\f";
+        ++i;
+        continue;
+      case '\n':
+        out += "\\n";
+        ++i;
+        continue;
+      case '\r':
+        out += "\\r";
+        ++i;
+        continue;
+      case '\t':
+        out += "\\t";
+        ++i;
+        continue;
+      default:
+        break;
+    }
+    if (c < 0x20) {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+      ++i;
+      continue;
+    }
+    const size_t n = Utf8Sequence(s + i, text.size() - i);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+      continue;
+    }
+    out.append(text, i, n);
+    i += n;
+  }
+  out += '"';
+}
+
+void AppendNumber(std::string& out, int v) {
+  char buf[16];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+void AppendNumber(std::string& out, float f) {
+  const double d = f;  // the library keeps every number as a double
+  if (!std::isfinite(d)) {
+    out += "null";
+    return;
+  }
+  char buf[64];
+  char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, d);
+  out.append(buf, end);
+}
+
+}  // namespace
+
+void PreferenceStore::SerializeInto(std::string& out) const {
+  out.clear();
+  out += "{";
+  AppendIndent(out, 1);
+  out += "\"format\": ";
+  AppendNumber(out, kFormat);
+  out += ",";
+  AppendIndent(out, 1);
+  out += "\"values\": {";
+  bool first = true;
+  for (const auto& [key, v] : values_) {
+    if (!first) out += ',';
+    first = false;
+    AppendIndent(out, 2);
+    AppendQuoted(out, key);
+    out += ": {";
+    AppendIndent(out, 3);
+    if (const int* i = std::get_if<int>(&v)) {
+      out += "\"int\": ";
+      AppendNumber(out, *i);
+    } else if (const float* f = std::get_if<float>(&v)) {
+      out += "\"float\": ";
+      AppendNumber(out, *f);
+    } else if (const std::string* t = std::get_if<std::string>(&v)) {
+      out += "\"string\": ";
+      AppendQuoted(out, *t);
+    }
+    AppendIndent(out, 2);
+    out += '}';
+  }
+  if (!first) AppendIndent(out, 1);
+  out += '}';
+  AppendIndent(out, 0);
+  out += "}\n";
 }
 
 void PreferenceStore::Write() {
-  std::filesystem::path folder = std::filesystem::path(file_).parent_path();
   std::string error;
-  std::string text = Serialize();
+  SerializeInto(text_);
   // The file as it is before this write: the copy to keep once the new one is in place.
-  std::string previous = TemporaryFor(file_ + ".bak");
-  if (lastGood_.empty() || lastGood_ == text || !written_.valid || !(FileIdentity::Of(file_) == written_) ||
-      ::link(file_.c_str(), previous.c_str()) != 0)
-    previous.clear();
-  if (!folder.empty() && !MakeFolders(folder.string())) {
-    error = "cannot create the folder " + folder.string();
-  } else if (WriteFileAtomically(file_, text, &error)) {
+  bool linked = !lastGood_.empty() && lastGood_ != text_ && written_.valid && FileIdentity::Of(file_) == written_ &&
+                ::link(file_.c_str(), backupTemp_.c_str()) == 0;
+  bool written = false;
+  if (!folder_.empty() && !folderMade_ && !MakeFolders(folder_)) {
+    error = "cannot create the folder " + folder_;
+  } else {
+    folderMade_ = true;
+    written = WriteFileAtomically(file_, temp_, folder_, text_, &error);
+    // The folder may have gone since the last write: it is made again once, as at the first.
+    if (!written && !folder_.empty() && !IsFolder(folder_)) {
+      folderMade_ = false;
+      if (MakeFolders(folder_)) written = WriteFileAtomically(file_, temp_, folder_, text_, &error);
+    }
+  }
+  if (written) {
     saved_ = true;
     // The file that was good until now becomes the copy a damaged file falls back to, so a
     // damage costs the last write at most. The first write of a new player has none.
-    if (!lastGood_.empty() && lastGood_ != text) {
+    if (!lastGood_.empty() && lastGood_ != text_) {
       std::string backupError;
-      if (!KeepAsBackup(previous, lastGood_, &backupError) && backupSaved_)
+      static const std::string kNotLinked;
+      if (!KeepAsBackup(linked ? backupTemp_ : kNotLinked, lastGood_, &backupError) && backupSaved_)
         Debug::LogWarning("preferences: could not keep the last good copy: " + backupError);
       backupSaved_ = backupError.empty();
     }
-    lastGood_ = std::move(text);
+    lastGood_.swap(text_);
     written_ = FileIdentity::Of(file_);
     if (AfterWriteHook()) AfterWriteHook()(file_);
     return;
   }
-  if (!previous.empty()) ::unlink(previous.c_str());
+  if (linked) ::unlink(backupTemp_.c_str());
   // Report the first failure of a run of them, not every change.
   if (saved_) Debug::LogError("preferences: could not save " + file_ + ": " + error);
   saved_ = false;

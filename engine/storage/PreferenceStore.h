@@ -65,7 +65,8 @@ class PreferenceStore : public RuntimeService {
  private:
   void Load();
   bool ParseInto(const std::string& text, std::map<std::string, PrefValue>& out, std::string& why) const;
-  std::string Serialize() const;
+  /// The file's text, into `out` (its room is kept, so a warm write allocates nothing).
+  void SerializeInto(std::string& out) const;
   void Put(const std::string& key, PrefValue value);
   void Write();
   bool ReadBackup(std::map<std::string, PrefValue>& out, std::string& text) const;
@@ -81,8 +82,13 @@ class PreferenceStore : public RuntimeService {
   };
 
   std::string file_;
+  // Names worked out once: every change is written at once, so a write must cost no more than it
+  // has to (the coin total changes with every car that leaves).
+  std::string folder_, temp_, backup_, backupTemp_;
+  bool folderMade_ = false;
   // The text of the file as last read or written whole; the next write keeps it as the backup.
   std::string lastGood_;
+  std::string text_;  // the text being written; swapped with lastGood_ once it is on disk
   FileIdentity written_;
   bool backupSaved_ = true;
   std::map<std::string, PrefValue> values_;

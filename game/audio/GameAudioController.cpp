@@ -74,8 +74,11 @@ void GameAudioController::Play(const std::string& clip, float pitch) {
 }
 
 void GameAudioController::PlayLater(const std::string& clip) {
-  // The volume was checked by the caller; the clip plays whatever the volume is by then.
-  engine::TweenService::Get().DelayedCall(kDelay, [clip] { Play(clip); });
+  // The volume was checked by the caller; the clip plays whatever the volume is by then. The clip
+  // is looked up now, so the delayed call holds a shared clip rather than a copy of its name.
+  std::shared_ptr<const engine::AudioClip> c = engine::AudioSystem::Get().GetClip(clip);
+  if (!c) return;  // reported by the look-up; nothing would play
+  engine::TweenService::Get().DelayedCall(kDelay, [c] { engine::AudioSystem::Get().PlayOneShot(c, 1.0f, 1.0f); });
 }
 
 bool GameAudioController::Throttle(float& last) {

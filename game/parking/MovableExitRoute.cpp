@@ -2,6 +2,7 @@
 // edge, turn onto the road and drive to its end; and the coin it pays on the way.
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -95,7 +96,7 @@ engine::Routine MovableController::MoveToRoadFinish(FinishSnap snap) {
       co_await BeckwardsCircle();
     else
       co_await MoveInCircle();
-    engine::Debug::Log(std::string("----------转弯  ") + (isMovingBackwards ? "True" : "False"));
+    engine::Debug::Log(isMovingBackwards ? "----------转弯  True" : "----------转弯  False");
   }
 
   finishSnap_.Save(FinishStage::FINISHING, Position(), Euler());
@@ -138,7 +139,9 @@ engine::Routine MovableController::MoveToTarget(Vector3 target, bool final) {
 engine::Routine MovableController::MoveInCircle() {
   const float y0 = Euler().y;
   const float v = TurnSpeed();
-  engine::Debug::Log("转弯 0 ----  " + std::to_string(y0) + " " + std::to_string(speed));
+  char line[96];  // the turn's lines are formatted on the stack, as the coin's are
+  std::snprintf(line, sizeof line, "转弯 0 ----  %f %f", static_cast<double>(y0), static_cast<double>(speed));
+  engine::Debug::Log(line);
   const float duration = kQuarterArc / v;
   const float w = static_cast<float>(CircleDir) * 90.0f / duration;
   auto onCircle = [](float yawDeg) {
@@ -146,7 +149,8 @@ engine::Routine MovableController::MoveInCircle() {
     return Vector3{std::cos(r + Mathf::PI), 0, std::sin(r)} * kTurnRadius;
   };
   const Vector3 centre = Position() - onCircle(y0);
-  engine::Debug::Log("转弯 1 ----  " + std::to_string(w));
+  std::snprintf(line, sizeof line, "转弯 1 ----  %f", static_cast<double>(w));
+  engine::Debug::Log(line);
   float t = 0;
   while (true) {
     co_await engine::NextFrame{};
@@ -202,7 +206,9 @@ void MovableController::GetCoin() {
   engine::Debug::Log("获得金币");
   parking::RefreshTransparentCars();
   parking::SetCarsLeft(parking::CarsLeft() - 1);
-  engine::Debug::Log("剩余车数  " + std::to_string(parking::CarsLeft()));
+  char line[48];  // formatted on the stack: one line per leaving car
+  std::snprintf(line, sizeof line, "剩余车数  %d", parking::CarsLeft());
+  engine::Debug::Log(line);
 }
 
 void MovableController::GetCoinAnimation() {

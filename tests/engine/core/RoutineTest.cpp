@@ -146,3 +146,25 @@ TEST_F(Routines, InactiveObjectsRefuseRoutinesAndSelfStopAndExceptionsAreContain
   EXPECT_FALSE(t.IsRunning());
   EXPECT_TRUE(log.Contains("boom", LogLevel::Exception));
 }
+
+// Records and frames are reused: a handle of a routine that has ended must not see, stop or
+// wait for the routine that now has its record.
+TEST_F(Routines, AHandleOfAnEndedRoutineDoesNotReachTheOneThatReusesItsRecord) {
+  Runner* r = MakeRunner();
+  RoutineHandle old = r->StartCoroutine(r->Forever("old"));
+  r->StopCoroutine(old);
+  RoutineHandle now = r->StartCoroutine(r->Forever("new"));
+  EXPECT_NE(old.id(), now.id());
+  EXPECT_FALSE(old.IsRunning());
+  EXPECT_TRUE(now.IsRunning());
+  r->StopCoroutine(old);
+  EXPECT_TRUE(now.IsRunning());
+  EXPECT_EQ(rt().routines().count(), 1u);
+  // Many short routines in a row run as they should on reused records and frames.
+  for (int i = 0; i < 50; ++i) r->StartCoroutine(r->Parent());
+  rt().Advance(0.5);
+  EXPECT_EQ(std::count_if(r->trace.begin(), r->trace.end(),
+                          [](const std::string& s) { return s.rfind("parent after handle@", 0) == 0; }),
+            50);
+  EXPECT_EQ(rt().routines().count(), 1u);
+}

@@ -312,3 +312,33 @@ TEST_F(Settings, ThePrefsVerbReadsSetsAndDeletesWithKinds) {
   EXPECT_EQ(k["has"], false);
   EXPECT_FALSE((*prefs)({{"set", {{"bad", engine::Json::array()}}}}, rt())["ok"]);
 }
+
+// The file is written without building a JSON tree; it must say exactly what the JSON library
+// would write for the same values, awkward texts and numbers included.
+TEST(PreferenceStore, TheFileTextIsWhatTheJsonLibraryWrites) {
+  TempDir dir;
+  std::string file = dir.str() + "/prefs.json";
+  PreferenceStore s(file);
+  auto expected = [&] { return engine::Json{{"format", 1}, {"values", s.ToJson()}}.dump(1) + "\n"; };
+  auto text = [&] {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  s.SetInt("x", 1);
+  s.DeleteKey("x");
+  EXPECT_EQ(text(), expected());  // no values
+  s.SetInt("settings.6", -2147483647 - 1);
+  s.SetInt("a", 7);
+  s.SetFloat("volume", 0.1f);
+  s.SetFloat("whole", 3.0f);
+  s.SetFloat("tiny", 1e-7f);
+  s.SetFloat("big", 3.4e38f);
+  s.SetString("oldDateTime", "2027-01-02 23:55:00");
+  s.SetString("停车", "引号\" 反斜杠\\ 换行\n 制表\t \x01\x1f\x7f 🚗");
+  s.SetString("", "");
+  EXPECT_EQ(text(), expected());
+  PreferenceStore again(file);
+  EXPECT_EQ(again.GetString("停车"), s.GetString("停车"));
+  EXPECT_EQ(again.GetFloat("volume"), 0.1f);
+  EXPECT_EQ(again.GetInt("settings.6"), -2147483647 - 1);
+}
