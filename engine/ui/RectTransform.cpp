@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <cmath>
+
 #include "engine/core/Archive.h"
 #include "engine/core/ComponentRegistry.h"
 
@@ -80,6 +82,10 @@ void RectTransform::GetWorldCorners(Vector3 out[4]) const {
 }
 
 bool RectTransform::ContainsWorldPoint(Vector3 world) const {
+  // A rect scaled to nothing in x or y covers no point (the inverse transform would map every
+  // point onto its pivot, so a hidden button would take every press on the screen).
+  Vector3 scale = lossyScale();
+  if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f) return false;
   Vector3 local = InverseTransformPoint(world);
   Rect r = rect();
   return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();

@@ -101,6 +101,23 @@ TEST_F(EventSystemTest, ClickListenersRunInOrderOnlyWhileTheButtonIsUsable) {
   EXPECT_EQ(clicks.size(), 2u);
 }
 
+// A button shrunk to nothing (hidden by scaling it to 0) covers no point at all: it must not
+// swallow presses anywhere on the screen, on itself or on the board below it.
+TEST_F(EventSystemTest, AButtonScaledToNothingTakesNoPresses) {
+  for (engine::Vector3 scale : {engine::Vector3{0, 0, 1}, engine::Vector3{0, 1, 1}, engine::Vector3{1, 0, 1}}) {
+    button->transform()->SetLocalScale(scale);
+    clicks.clear();
+    board->events.clear();
+    Tap(ButtonPoint());
+    Tap(BoardPoint());
+    EXPECT_TRUE(clicks.empty()) << scale.x << " x " << scale.y;
+    EXPECT_EQ(board->events, (std::vector<std::string>{"down", "up", "click"})) << scale.x << " x " << scale.y;
+  }
+  button->transform()->SetLocalScale({1, 1, 1});
+  Tap(ButtonPoint());
+  EXPECT_EQ(clicks.size(), 2u);
+}
+
 TEST_F(EventSystemTest, AClickNeedsTheReleaseOverTheSameButton) {
   auto& es = EventSystem::Get();
   es.PointerDown(ButtonPoint());
