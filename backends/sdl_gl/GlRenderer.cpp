@@ -553,19 +553,14 @@ void GlRenderer::DrawUi(const engine::ui::UiDrawList& list, const engine::Render
   else
     glDisable(GL_DEPTH_TEST);
 
-  struct Run {
-    GLuint tex;
-    int kind;
-    bool clip;
-    engine::Rect clipRect;
-    size_t first, count;
-  };
+  using Run = UiRun;
   for (const engine::ui::UiCanvasDraw& canvas : list.canvases) {
     bool isWorld = canvas.space == engine::ui::UiSpace::World;
     if (isWorld != world || canvas.quads.empty()) continue;
     if (isWorld && !f.camera) continue;
     scratch_.clear();
-    std::vector<Run> runs;
+    std::vector<Run>& runs = uiRuns_;
+    runs.clear();
     for (const engine::ui::UiQuad& q : canvas.quads) {
       GLuint tex = white_;
       int kind = 0;
@@ -648,7 +643,8 @@ void GlRenderer::Render(engine::Runtime& rt) {
 #endif
   int w = std::max(1, engine::Screen::width), h = std::max(1, engine::Screen::height);
   EnsureTargets(w, h);
-  engine::RenderFrame f = engine::CollectRenderFrame(rt);
+  engine::CollectRenderFrame(rt, nullptr, frame_);
+  const engine::RenderFrame& f = frame_;
   engine::ui::BuildUiDrawList(rt, uiList_);
   float time = float(rt.time);
 

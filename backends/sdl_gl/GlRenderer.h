@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -50,7 +51,7 @@ class GlRenderer : public engine::Renderer {
   };
   struct Program {
     GLuint id = 0;
-    std::unordered_map<std::string, GLint> uniforms;
+    std::map<std::string, GLint, std::less<>> uniforms;  // looked up by the caller's text as it is
     GLint U(const char* name);
     int64_t frameSet = -1;  // the frame whose shared values it holds
   };
@@ -101,6 +102,16 @@ class GlRenderer : public engine::Renderer {
   std::unordered_map<std::string, std::unique_ptr<Texture>> sprites_, textures_;
   engine::ui::UiDrawList uiList_;
   std::vector<float> scratch_;
+  // Kept from frame to frame, so that a warm frame is drawn without the heap.
+  engine::RenderFrame frame_;
+  struct UiRun {
+    GLuint tex;
+    int kind;
+    bool clip;
+    engine::Rect clipRect;
+    size_t first, count;
+  };
+  std::vector<UiRun> uiRuns_;
   bool drawn_ = false;
   std::string glVersion_, glRenderer_;
   int64_t frames_ = 0;

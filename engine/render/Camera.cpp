@@ -105,11 +105,21 @@ bool Camera::IsVisible(const Bounds& b) const {
 
 Camera* Camera::main() {
   if (!Runtime::HasCurrent()) return nullptr;
-  for (GameObject* go : GameObject::FindGameObjectsWithTag("MainCamera")) {
-    for (Camera* cam : go->GetComponents<Camera>())
-      if (cam->isActiveAndEnabled()) return cam;
+  // The first enabled camera of the first active object tagged "MainCamera", objects taken in
+  // the order they were made (their ids grow), found among the scene's cameras without a list.
+  RenderScene* scene = RenderScene::Current();
+  if (!scene) return nullptr;
+  Camera* best = nullptr;
+  for (Camera* cam : scene->cameras()) {
+    if (!cam->isActiveAndEnabled() || !cam->gameObject()->CompareTag("MainCamera")) continue;
+    if (!best) {
+      best = cam;
+      continue;
+    }
+    const auto goId = cam->gameObject()->GetInstanceID(), bestGoId = best->gameObject()->GetInstanceID();
+    if (goId < bestGoId || (goId == bestGoId && cam->GetInstanceID() < best->GetInstanceID())) best = cam;
   }
-  return nullptr;
+  return best;
 }
 
 }  // namespace engine

@@ -47,7 +47,23 @@ void Apply(const ShaderProperties& p, SurfaceParams& s) {
 
 SurfaceParams ResolveSurface(const Material* material, const MaterialPropertyBlock* block) {
   SurfaceParams s;
+  ResolveSurface(material, block, s);
+  return s;
+}
+
+void ResolveSurface(const Material* material, const MaterialPropertyBlock* block, SurfaceParams& s) {
+  static const SurfaceParams kDefaults;
+  // Every value back to its default; the texts are assigned, so they keep their room.
   s.shader = Shader::Lit;
+  s.color = kDefaults.color;
+  s.albedo = kDefaults.albedo;
+  s.grayscale = kDefaults.grayscale;
+  s.tiling = kDefaults.tiling;
+  s.blend = kDefaults.blend;
+  s.patternColor = kDefaults.patternColor;
+  s.texture.clear();
+  s.transparent = kDefaults.transparent;
+  s.queue = kDefaults.queue;
   if (material) {
     s.shader = material->shader();
     s.queue = material->renderQueue();
@@ -57,7 +73,6 @@ SurfaceParams ResolveSurface(const Material* material, const MaterialPropertyBlo
   if (block) Apply(block->properties(), s);
   s.grayscale = Mathf::Clamp01(s.grayscale);
   s.blend = Mathf::Clamp01(s.blend);
-  return s;
 }
 
 Color BodyBaseColor(Color v, const SurfaceParams& s) {
@@ -104,6 +119,47 @@ static Bounds ShadowFocus(const Camera& camera, const Bounds& visible, bool any)
 
 RenderFrame CollectRenderFrame(Runtime& rt, Camera* camera) {
   RenderFrame f;
+  CollectRenderFrame(rt, camera, f);
+  return f;
+}
+
+namespace {
+// The next slot of a list that is being refilled: an old one while there are, so that its texts
+// keep their room.
+template <class T>
+T& NextSlot(std::vector<T>& list, size_t& used) {
+  if (used == list.size()) list.emplace_back();
+  return list[used++];
+}
+}  // namespace
+
+void CollectRenderFrame(Runtime& rt, Camera* camera, RenderFrame& f) {
+  static const RenderFrame kDefaults;
+  f.camera = nullptr;
+  f.clearColor = kDefaults.clearColor;
+  f.view = kDefaults.view;
+  f.projection = kDefaults.projection;
+  f.eye = kDefaults.eye;
+  f.shadowBounds = kDefaults.shadowBounds;
+  {
+    std::vector<LightRig::Point> points = std::move(f.lights.points);
+    f.lights = LightRig{};
+    points.clear();
+    f.lights.points = std::move(points);
+  }
+  size_t opaque = 0, transparent = 0, casters = 0, batches = 0;
+  // Lists are cut to what this frame filled, however it returns.
+  struct Trim {
+    RenderFrame& f;
+    size_t &opaque, &transparent, &casters, &batches;
+    ~Trim() {
+      f.opaque.resize(opaque);
+      f.transparent.resize(transparent);
+      f.shadowCasters.resize(casters);
+      f.particles.resize(batches);
+    }
+  } trim{f, opaque, transparent, casters, batches};
+  static thread_local SurfaceParams surface;
   if (!camera) camera = Camera::main();
   if (!camera) {
     auto all = Camera::allCameras();
@@ -139,7 +195,7 @@ RenderFrame CollectRenderFrame(Runtime& rt, Camera* camera) {
     f.lights.skyColor = Color(sky.r, sky.g, sky.b, 1);
     f.lights.groundColor = Color(ground.r, ground.g, ground.b, 1);
   }
-  if (!camera) return f;
+  if (!camera) return;
   f.camera = camera;
   f.clearColor = camera->backgroundColor;
   f.view = camera->worldToCameraMatrix();
@@ -160,15 +216,20 @@ RenderFrame CollectRenderFrame(Runtime& rt, Camera* camera) {
     const auto& mats = r->sharedMaterials();
     size_t slots = std::max<size_t>(1, mats.size());
     for (size_t i = 0; i < slots; ++i) {
-      DrawItem d;
-      d.renderer = r;
-      d.mesh = mesh;
-      d.model = model;
-      d.surface = ResolveSurface(i < mats.size() ? mats[i].get() : nullptr, block);
-      d.castShadows = r->castShadows && !d.surface.transparent;
-      d.receiveShadows = r->receiveShadows;
-      d.depth = (wb.center - f.eye).magnitude();
-      if (d.castShadows) f.shadowCasters.push_back(d);
+      ResolveSurface(i < mats.size() ? mats[i].get() : nullptr, block, surface);
+      const bool castShadows = r->castShadows && !surface.transparent;
+      const float depth = (wb.center - f.eye).magnitude();
+      auto fill = [&](DrawItem& d, size_t order) {
+        d.renderer = r;
+        d.mesh = mesh;
+        d.model = model;
+        d.surface = surface;
+        d.castShadows = castShadows;
+        d.receiveShadows = r->receiveShadows;
+        d.depth = depth;
+        d.order = static_cast<uint32_t>(order);
+      };
+      if (castShadows) fill(NextSlot(f.shadowCasters, casters), casters);
       if (!visible) continue;
       if (!anyBounds) {
         f.shadowBounds = wb;
@@ -176,22 +237,31 @@ RenderFrame CollectRenderFrame(Runtime& rt, Camera* camera) {
       } else {
         f.shadowBounds.Encapsulate(wb);
       }
-      (d.surface.transparent ? f.transparent : f.opaque).push_back(std::move(d));
+      if (surface.transparent)
+        fill(NextSlot(f.transparent, transparent), transparent);
+      else
+        fill(NextSlot(f.opaque, opaque), opaque);
     }
   }
+  f.opaque.resize(opaque);
+  f.transparent.resize(transparent);
   f.shadowBounds = ShadowFocus(*camera, f.shadowBounds, anyBounds);
-  std::stable_sort(f.opaque.begin(), f.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+  // Ties keep the walk's order (a stable sort would take a buffer from the heap every frame).
+  std::sort(f.opaque.begin(), f.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.surface.queue != b.surface.queue) return a.surface.queue < b.surface.queue;
-    return a.depth < b.depth;
+    if (a.depth != b.depth) return a.depth < b.depth;
+    return a.order < b.order;
   });
-  std::stable_sort(f.transparent.begin(), f.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+  std::sort(f.transparent.begin(), f.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.surface.queue != b.surface.queue) return a.surface.queue < b.surface.queue;
-    return a.depth > b.depth;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.order < b.order;
   });
 
   for (ParticleSystem* ps : scene.particleSystems()) {
     if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
-    ParticleBatch batch;
+    ParticleBatch& batch = NextSlot(f.particles, batches);
+    batch.quads.clear();
     batch.additive = ps->additive;
     for (const Particle& p : ps->particles()) batch.quads.push_back({p.position, ps->SizeOf(p), ps->ColorOf(p)});
     // Far particles first, so blended discs overlap correctly.
@@ -200,9 +270,7 @@ RenderFrame CollectRenderFrame(Runtime& rt, Camera* camera) {
               [eye](const ParticleBatch::Quad& a, const ParticleBatch::Quad& b) {
                 return (a.position - eye).sqrMagnitude() > (b.position - eye).sqrMagnitude();
               });
-    f.particles.push_back(std::move(batch));
   }
-  return f;
 }
 
 }  // namespace engine

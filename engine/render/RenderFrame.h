@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct SurfaceParams {
 };
 /// Resolves a material (nullptr = the default white lit material) and an optional block.
 SurfaceParams ResolveSurface(const Material* material, const MaterialPropertyBlock* block);
+/// The same into `out`, whose texts keep their room.
+void ResolveSurface(const Material* material, const MaterialPropertyBlock* block, SurfaceParams& out);
 
 /// Lit colour of a body surface before lighting: vertex colour painted by "_Color" where the
 /// vertex alpha says so, then blended to grey by "_GrayscaleIntensity". The GL shader does the same.
@@ -51,6 +54,8 @@ struct DrawItem {
   bool receiveShadows = true;
   /// Distance from the camera to the bounds' centre (sorting).
   float depth = 0;
+  /// Place in the order the renderers were walked: the tie-break of the sort.
+  uint32_t order = 0;
 };
 
 /// The scene's lights folded into what the shaders take.
@@ -101,5 +106,8 @@ struct RenderFrame {
 /// Gathers the frame seen by `camera` (Camera::main() when nullptr). With no camera the frame
 /// has no draws and only the clear colour.
 RenderFrame CollectRenderFrame(Runtime& rt, Camera* camera = nullptr);
+/// The same into `f`, whose lists keep their room: a renderer that keeps one frame draws a warm
+/// frame without the heap.
+void CollectRenderFrame(Runtime& rt, Camera* camera, RenderFrame& f);
 
 }  // namespace engine

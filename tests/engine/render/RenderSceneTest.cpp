@@ -183,6 +183,33 @@ TEST_F(RenderSceneTest, FrameSortsSolidFrontToBackAndSeeThroughBackToFront) {
   EXPECT_EQ(f.transparent[0].renderer->name(), "GlassFar");
   EXPECT_EQ(f.transparent[1].renderer->name(), "GlassNear");
   EXPECT_EQ(f.shadowCasters.size(), 2u);  // see-through bodies cast no shadow
+
+  // A frame refilled in place (as the renderer keeps one) says what a fresh one says: nothing
+  // of the last frame stays behind when bodies go, change material or come back.
+  auto names = [](const std::vector<DrawItem>& items) {
+    std::vector<std::string> out;
+    for (const DrawItem& d : items) out.push_back(d.renderer->name() + "/" + d.surface.shader + d.surface.texture);
+    return out;
+  };
+  auto same = [&](const RenderFrame& a, const RenderFrame& b) {
+    EXPECT_EQ(names(a.opaque), names(b.opaque));
+    EXPECT_EQ(names(a.transparent), names(b.transparent));
+    EXPECT_EQ(names(a.shadowCasters), names(b.shadowCasters));
+    EXPECT_EQ(a.camera, b.camera);
+  };
+  RenderFrame kept;
+  CollectRenderFrame(rt(), nullptr, kept);
+  same(kept, f);
+  rt().Find("GlassNear")->SetActive(false);
+  rt().Find("Near")->SetActive(false);
+  off->SetActive(true);
+  CollectRenderFrame(rt(), nullptr, kept);
+  same(kept, CollectRenderFrame(rt()));
+  EXPECT_EQ(kept.transparent.size(), 1u);
+  cam->gameObject()->SetActive(false);
+  CollectRenderFrame(rt(), nullptr, kept);
+  EXPECT_EQ(kept.camera, nullptr);
+  EXPECT_TRUE(kept.opaque.empty() && kept.transparent.empty() && kept.shadowCasters.empty());
 }
 
 TEST_F(RenderSceneTest, OnlyTheActiveLightRigLightsTheFrame) {
