@@ -15,6 +15,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -322,7 +323,9 @@ TEST_F(BlockModeTest, ARestartFromBoardOneBeginsAgainAtBoardZero) {
   std::vector<std::string> rows(12, "ABCDEFGHIJ");
   Play(rows, 1);
   ASSERT_EQ(Board()->LevelID, 1);
-  Board()->restarLevel();
+  // The lose screen's again button and the menu's replay reach the board through their actions.
+  ASSERT_TRUE(game::ResultScreens::Get().RestartBlockLevel);
+  game::ResultScreens::Get().RestartBlockLevel();
   rt().Advance(Board()->getBlockHideTime() - 0.05);
   EXPECT_EQ(Board()->LevelID, 1);
   rt().Advance(0.1);
@@ -330,6 +333,36 @@ TEST_F(BlockModeTest, ARestartFromBoardOneBeginsAgainAtBoardZero) {
   EXPECT_EQ(Board()->LevelSize, (engine::Vector2Int{4, 3}));
   rt().Advance(1);
   EXPECT_EQ(Board()->PiecesInPlay(), 12);
+}
+
+TEST_F(BlockModeTest, TheWayBackToTheMenuHidesTheBoardStopsTheClockAndGivesTheLotItsLightBack) {
+  LoadGame();
+  engine::Light* sun = Board()->mainLight;
+  ASSERT_NE(sun, nullptr);
+  const float intensity = sun->intensity;
+  Play({"A..A", "BCBC", "DEED"});
+  EXPECT_NEAR(sun->intensity, 0.53f, 1e-6);
+  GameController::ReturnMainInterface();
+  rt().Advance(Board()->getBlockHideTime() + 0.2);
+  EXPECT_EQ(Board()->PiecesInPlay(), 0);
+  EXPECT_FALSE(Hud()->IsShowPanel());
+  EXPECT_FALSE(GameController::isActiveTimeCountDown);
+  EXPECT_EQ(GameController::levelType, game::LevelType::main);
+  EXPECT_NEAR(sun->intensity, intensity, 1e-6);
+}
+
+TEST_F(BlockModeTest, WithoutAdsEveryPropIsFreeAndNoUseIsCounted) {
+  LoadGame();
+  platform::MiniGameBase::Instance()->NoAdModel = true;
+  Play({"A..A", "BCBC", "DEED"});
+  for (int i = 0; i < 7; ++i) {
+    Hud()->showTipPanel(true);
+    Hud()->GetBlockTipEvent();  // granted at once
+    rt().Advance(0.6);
+  }
+  EXPECT_EQ(Board()->propUseNums[0], 0);
+  EXPECT_FALSE(Hud()->isShowTip);
+  EXPECT_TRUE(Board()->propUseIng[0]);
 }
 
 TEST_F(BlockModeTest, TheTipGlowsUntilTheNextMoveAndGreysItsButtonMeanwhile) {
@@ -439,6 +472,8 @@ TEST_F(BlockModeTest, TheGuideOpensOnceOnTheFirstBlockGameAndSwipesBetweenItsFou
   rt().Advance(0.1);
   EXPECT_TRUE(Hud()->isShowGuide);
   EXPECT_EQ(engine::PlayerPrefs::GetString(BlockModelUI::kFirstBlockModelKey), "true");
+  rt().Step(1);
+  for (int k = 1; k <= 4; ++k) EXPECT_TRUE(log.Contains("Page" + std::to_string(k) + "   guide" + std::to_string(k)));
   EXPECT_FALSE(GameController::isActiveTimeCountDown);
   Hud()->showGuidePanel(false);
   rt().Advance(0.6);
