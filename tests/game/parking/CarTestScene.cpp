@@ -1,5 +1,7 @@
 #include "tests/game/parking/CarTestScene.h"
 
+#include <regex>
+
 #include "engine/render/Camera.h"
 #include "game/flow/EnvironmentController.h"
 #include "game/flow/GameState.h"
@@ -58,12 +60,16 @@ game::MovableController* CarScene::PlaceCar(const std::string& kind, float x, fl
   return car;
 }
 
-engine::GameObject* CarScene::TrashBin(float x, float y) {
+engine::GameObject* CarScene::TrashBin(float x, float y) { return PlaceObstacle("TrashBin2x2", x, y); }
+
+engine::GameObject* CarScene::PlaceObstacle(const std::string& kind, float x, float y) {
   const auto& kinds = rt().Service<game::LevelDatabaseService>().database.kinds;
-  engine::GameObject* go = rt().Instantiate("obstacles/TrashBin");
-  EXPECT_NE(go, nullptr);
-  go->GetComponent<game::ObstacleController>()->Init(
-      game::ObstacleData(kinds.GetObstacle("TrashBin2x2"), {x, y}, 0, false));
+  // The template is the kind's name without its footprint ("FireHydrant1x1" -> obstacles/FireHydrant).
+  std::string name = std::regex_replace(kind, std::regex("[0-9]+x[0-9]+$"), "");
+  engine::GameObject* go = rt().Instantiate("obstacles/" + name);
+  EXPECT_NE(go, nullptr) << kind;
+  if (!go) return nullptr;
+  go->GetComponent<game::ObstacleController>()->Init(game::ObstacleData(kinds.GetObstacle(kind), {x, y}, 0, false));
   return go;
 }
 

@@ -27,6 +27,8 @@ class CarScene : public testsupport::RuntimeTest {
   game::MovableController* PlaceCar(const std::string& kind, float x, float y, int angle);
   /// A static obstacle (a trash bin, 2 x 2) at a grid corner.
   engine::GameObject* TrashBin(float x, float y);
+  /// A static obstacle of a shipped kind ("FireHydrant1x1", ...) from its template, at a grid corner.
+  engine::GameObject* PlaceObstacle(const std::string& kind, float x, float y);
   /// Runs frames until `done` or `seconds` have passed; true when done.
   template <class F>
   bool RunUntil(F done, double seconds = 10) {

@@ -12,6 +12,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/tween/TweenService.h"
 #include "game/flow/GameState.h"
+#include "game/level/LevelDatabase.h"
 #include "game/level/LevelObjectsSpawner.h"
 #include "game/parking/MovableController.h"
 #include "tests/game/parking/CarTestScene.h"
@@ -148,6 +149,31 @@ TEST_F(Car, TheLastMoveIsFreeUnlessAnObstacleIsInTheWay) {
     } else {
       EXPECT_TRUE(RunUntil([&] { return car->IsFinishing(); }, 2)) << "reached the road";
     }
+  }
+}
+
+// The last-move test casts its ray one unit above the lot: every obstacle kind must stand in its
+// way, as it stands in the car's (a low one under the ray would make a blocked last move free).
+TEST_F(Car, TheLastMoveRayMeetsEveryObstacleKindAndEveryKindStopsTheCar) {
+  const auto& kinds = rt().Service<game::LevelDatabaseService>().database.kinds;
+  for (const auto& owned : kinds.obstacles) {
+    const game::Obstacle* kind = owned.get();
+    SCOPED_TRACE(kind->name);
+    for (auto* other : game::LevelObjectsSpawner::movables) other->Disable();
+    game::LevelObjectsSpawner::movables.clear();
+    GameState::remainingCars = 0;
+    MovableController* car = PlaceCar("Movable3x5", 6, 5, 0);  // cells x 6..8, y 5..9
+    // Across the middle of the car's lane, its far side on row 4, just ahead of the nose.
+    const float x = kind->Size().x >= 3 ? 6.0f : 7.0f;
+    engine::GameObject* obstacle = PlaceObstacle(kind->name, x, 5.0f - static_cast<float>(kind->Size().y));
+    rt().Frame();
+    GameState::curStepRemain = 1;
+    car->TryMove(ToPlusZ());
+    EXPECT_EQ(GameState::curStepRemain, 0) << "the ray passed the obstacle: the move was free";
+    EXPECT_TRUE(RunUntil([&] { return Standing(car); }, 2)) << "stopped by the obstacle";
+    EXPECT_FALSE(car->IsFinishing()) << "drove through it";
+    rt().Destroy(obstacle);
+    rt().Frame();
   }
 }
 
