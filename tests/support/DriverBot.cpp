@@ -42,8 +42,11 @@ bool DriverBot::WaitPlayable(double seconds) {
     Json touch = Send({{"cmd", "get"}, {"object", "TouchHandler"}, {"component", "UITouchHandler"}});
     bool ready = s["isActiveTimeCountDown"] == true && !cars.empty() && touch["fields"]["isActive"] == true &&
                  touch["fields"]["Enabled"] == true;
-    for (const Json& c : cars) ready = ready && c["isActive"].get<bool>();
-    if (ready) return true;
+    // The cars have stood up; during the first level's tutorial only its car takes a drag.
+    bool anyActive = false;
+    for (const Json& c : cars) anyActive = anyActive || c["isActive"].get<bool>();
+    for (const Json& c : cars) ready = ready && c["stage"] == "WAITING";
+    if (ready && anyActive) return true;
     Send({{"cmd", "step"}, {"frames", 6}});
   }
   return false;
@@ -60,7 +63,11 @@ int DriverBot::PlayUntil(const Json& level, int carsLeft, std::string& error) {
   int swipes = 0, idle = 0;
   size_t lastNudged = static_cast<size_t>(-1);
   int lastNudgeDir = 0;
-  while (true) {
+  for (int turn = 0;; ++turn) {
+    if (turn > 400) {
+      error = name + " was not cleared in 400 turns (" + std::to_string(swipes) + " swipes)";
+      return -1;
+    }
     Json s = Send({{"cmd", "state"}})["state"];
     if (s["level"]["name"] != name || s["isGameStage"] == false) return swipes;  // the series moved on
     Json answer = Send({{"cmd", "cars"}});
@@ -78,11 +85,29 @@ int DriverBot::PlayUntil(const Json& level, int carsLeft, std::string& error) {
       float x = w["position"][0], z = w["position"][2];
       walkers.push_back({x - 2.5f, z - 2.5f, x + 2.5f, z + 2.5f});  // with room for its next steps
     }
+    // A step tutorial names the car and the way it must go: the bot does as it is shown.
+    Json step = game_.Send({{"cmd", "tutorial"}})["step"];
+    if (step.is_object() && step["Active"] == true && step["car"].is_string() && step["direction"].is_string()) {
+      for (const Json& c : cars) {
+        if (c["name"] != step["car"] || !Parked(c)) continue;
+        const std::string dir = step["direction"];
+        float x = c["screen"][0], y = c["screen"][1];
+        float dx = dir == "Right" ? 120.0f : dir == "Left" ? -120.0f : 0.0f;
+        float dy = dir == "Top" ? 120.0f : dir == "Down" ? -120.0f : 0.0f;
+        Send({{"cmd", "drag"}, {"from", {x, y}}, {"to", {x + dx, y + dy}}, {"frames", 4}});
+        ++swipes;
+        Send({{"cmd", "waitCars"}, {"timeout", 30}});
+        break;
+      }
+      if (swipes > 0 && static_cast<int>(parked.size()) - 1 <= carsLeft) return swipes;
+      continue;
+    }
     // The first parked car with a free lane off the lot, forwards or backwards.
     bool swiped = false;
     int walkersInTheWay = 0;
     for (size_t k = 0; k < parked.size() && !swiped; ++k) {
       const Json& c = cars[parkedIndex[k]];
+      if (c["isActive"] == false) continue;  // frozen (the tutorial shows another car)
       const bool alongX = ((c["angle"].get<int>() % 180) + 180) % 180 != 0;
       for (int dir : {1, -1}) {
         Box lane = parked[k];
@@ -106,8 +131,8 @@ int DriverBot::PlayUntil(const Json& level, int carsLeft, std::string& error) {
         float dx = alongX ? 120.0f * static_cast<float>(dir) : 0.0f,
               dy = alongX ? 0.0f : 120.0f * static_cast<float>(dir);
         Json d = Send({{"cmd", "drag"}, {"from", {x, y}}, {"to", {x + dx, y + dy}}, {"frames", 4}});
-        if (d["ok"] != true) {
-          error = "drag failed: " + d.dump();
+        if (d["ok"] != true || d["hit"] != "BoardTouch/TouchHandler") {
+          error = "the drag did not reach the lot: " + d.dump();
           return -1;
         }
         ++swipes;
@@ -123,6 +148,7 @@ int DriverBot::PlayUntil(const Json& level, int carsLeft, std::string& error) {
       int bestDir = 0;
       for (size_t k = 0; k < parked.size(); ++k) {
         const Json& c = cars[parkedIndex[k]];
+        if (c["isActive"] == false) continue;
         const bool alongX = ((c["angle"].get<int>() % 180) + 180) % 180 != 0;
         for (int dir : {1, -1}) {
           if (parkedIndex[k] == lastNudged && dir == -lastNudgeDir) continue;  // not straight back

@@ -1,8 +1,8 @@
 // The menus played through the real program and the driver from a fresh data folder: the consent,
 // the loading and a tap on the lot, a whole main series cleared by the driver-only bot to the win
-// screen and home again (with the window's focus lost and found on the way); a challenge level
-// picked from the list and won, which opens the next one (a replay pressed while its last car
-// drives off changes nothing); a skin bought in the store with coins from a video, worn by the
+// screen and home again (with the window's focus lost and found on the way, and a replay pressed
+// while the last car drives off, which changes nothing); a challenge level picked from the list
+// and won, which opens the next one; a skin bought in the store with coins from a video, worn by the
 // cars of the next level and still in use after a restart; settings switched off that stay off
 // after a restart.
 
@@ -111,8 +111,21 @@ TEST_F(MenusDriven, FromTheConsentThroughAWholeMainSeriesToTheWinScreenAndHome) 
       EXPECT_TRUE(State()["isActiveTimeCountDown"]);
       EXPECT_FALSE(Send({{"cmd", "audio"}})["music"]["mute"]);
     }
-    Play(level);
+    if (position < 3) {
+      Play(level);
+      if (HasFatalFailure()) return;
+      continue;
+    }
+    // The last level: a replay pressed while its last car drives off changes nothing.
+    Play(level, 1);
     if (HasFatalFailure()) return;
+    Play(level, 0);
+    if (HasFatalFailure()) return;
+    const int moves = State()["curStepRemain"];
+    Click("GameUI", "ReplayButton");
+    Json replay = Widget("GameUI", "ReplayButton");
+    EXPECT_TRUE(replay["enabled"]) << "the replay was ignored and left the button as it was";
+    EXPECT_EQ(State()["curStepRemain"], moves);
   }
   ASSERT_TRUE(Send({{"cmd", "waitFor"},
                     {"widget", {{"panel", "WinGameUI"}, {"name", "ReturnHomeButton_N"}}},
@@ -144,13 +157,8 @@ TEST_F(MenusDriven, AChallengeLevelWonFromTheListOpensTheNextOne) {
   ASSERT_TRUE(WaitState("isGameStage", true));
   EXPECT_EQ(State()["levelType"], "challenge");
 
-  Json level = Level("challenge", 0);
-  Play(level, 1);
+  Play(Level("challenge", 0));
   if (HasFatalFailure()) return;
-  Play(level, 0);  // the last car is on its way out
-  if (HasFatalFailure()) return;
-  Click("GameUI", "ReplayButton");
-  EXPECT_TRUE(Widget("GameUI", "ReplayButton")["enabled"]) << "the replay was ignored";
   ASSERT_TRUE(Send(
       {{"cmd", "waitFor"}, {"widget", {{"panel", "WinGameUI"}, {"name", "NextLvButton_N"}}}, {"timeout", 20}})["ok"])
       << State();
