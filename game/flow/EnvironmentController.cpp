@@ -441,6 +441,8 @@ void EnvironmentController::GetX3Click() {
 }
 
 void EnvironmentController::CloseWinPanel() {
+  // Left with its buttons up (the way to the menu): the board's releases are the board's again.
+  if (rewardOpen_) GameController::WinStage = false;
   rewardOpen_ = false;
   ++x3Request_;
   additionalCoinsAnimation = false;

@@ -273,6 +273,20 @@ TEST_F(RewardFlowTest, AWatchedVideoRainsFourTimesMoreAndPaysFiveTimesThenTheLuc
   EXPECT_EQ(GameController::CoinsCount, before + 25);
 }
 
+TEST_F(RewardFlowTest, LeavingThePanelWithItsButtonsUpPaysNothingAndEndsItsStage) {
+  const int before = GameController::CoinsCount;
+  RainArrives(4);
+  ASSERT_TRUE(GameController::WinStage);
+  GameController::isReturnActive = true;
+  GameController::ReturnMainInterface(true);
+  EXPECT_FALSE(GameController::WinStage);
+  env->CollectCoins();  // a release on the menu's board
+  rt().Advance(1);
+  EXPECT_FALSE(panel->IsShown());
+  EXPECT_FALSE(box->IsShowPanel());
+  EXPECT_EQ(GameController::CoinsCount, before);
+}
+
 TEST_F(RewardFlowTest, ACoinStillFallingWhenThePanelIsLeftCountsForNothing) {
   const int before = GameController::CoinsCount;
   env->ShowWinPanel(*level, 3);
