@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -196,11 +197,16 @@ TEST_F(RewardFlowTest, FiveCoinsTickTheCountUpAndTheFifthOpensTheButtons) {
 
 TEST_F(RewardFlowTest, TheRainFallsOnTheFloorAndEveryCoinIsGatheredOnItsOwn) {
   const int before = GameController::CoinsCount;
+  auto& audio = rt().Service<engine::AudioSystem>();
+  audio.ClearRecord();
   env->ShowWinPanel(*level, 12);
   EXPECT_EQ(ActiveCoins(), 12);
   rt().Advance(0.3);
   EXPECT_EQ(env->collectedAmount, 0) << "the coins are still falling";
   WaitForButtons();
+  bool landed = false;  // the floor's touch plays the coin sound low
+  for (const auto& play : audio.plays()) landed = landed || std::abs(play.pitch - 0.75f) < 1e-4f;
+  EXPECT_TRUE(landed) << "no coin touched the floor";
   EXPECT_TRUE(GameController::WinStage) << "collected " << env->collectedAmount;
   EXPECT_EQ(env->collectedAmount, 12);
   EXPECT_EQ(ActiveCoins(), 0) << "every coin back in the pool";
