@@ -22,7 +22,7 @@ class SettingsPanelUI : public UIBase<SettingsPanelUI> {
   const char* TypeName() const override { return "SettingsPanelUI"; }
   /// Base set-up, then shows the panel.
   void Init() override;
-  /// Keeps the corner picture in step with the stage.
+  /// Keeps the corner picture and place in step with the stage.
   void Update() override;
   void Serialize(engine::Archive& ar) override;
 
@@ -39,6 +39,10 @@ class SettingsPanelUI : public UIBase<SettingsPanelUI> {
   engine::ui::Image* settingButton = nullptr;
   std::string settingSprite = "SettingsGame";
   std::string homeSprite = "Home";
+  /// The corner button's height on the screen: in the top row, or below a parking level's
+  /// counters while such a level is played.
+  float topRowY = -190;
+  float belowCountersY = -330;
 };
 
 }  // namespace ui

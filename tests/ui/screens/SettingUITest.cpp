@@ -18,6 +18,7 @@
 #include "tests/ui/screens/GameSceneTest.h"
 #include "ui/core/UIManager.h"
 #include "ui/screens/SettingsPanel.h"
+#include "ui/screens/SettingsPanelUI.h"
 
 using engine::AudioChannel;
 using game::GameController;
@@ -114,11 +115,17 @@ TEST_F(SettingUITest, CornerButtonDuringALevelGoesHomeAndNeverUnfolds) {
   StartMain();
   ui::SettingsPanel* corner = Corner();
   ASSERT_FALSE(GameController::StartStage);
+  rt().Step(1);
+  auto* rect = dynamic_cast<engine::ui::RectTransform*>(corner->transform());
+  EXPECT_EQ(rect->anchoredPosition().y, ui::SettingsPanelUI::Instance()->belowCountersY)
+      << "below the level's counters, not under them";
   corner->SettingsButton();
   EXPECT_FALSE(corner->IsActiveSettingsButton());
   EXPECT_FALSE(corner->quickVibrateButton->gameObject()->activeSelf());
   EXPECT_FALSE(GameController::isGameStage);
   EXPECT_TRUE(GameController::StartStage);
+  rt().Step(1);
+  EXPECT_EQ(rect->anchoredPosition().y, ui::SettingsPanelUI::Instance()->topRowY);
 }
 
 TEST_F(SettingUITest, CornerButtonIgnoresASecondTapWhileTheColumnMoves) {
