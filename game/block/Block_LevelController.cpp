@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/StaticState.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -41,6 +42,13 @@ namespace game {
 REGISTER_COMPONENT(Block_LevelController);
 
 std::vector<std::string> Block_LevelController::skinColorIDs;
+
+// A new scene starts without a board: no drags, no colour table until the board starts.
+static engine::StaticReset blockLevelControllerReset([] {
+  Block_LevelController::instance = nullptr;
+  Block_LevelController::IsCanMouse = false;
+  Block_LevelController::skinColorIDs.clear();
+});
 
 namespace {
 
@@ -267,8 +275,8 @@ void Block_LevelController::AfterBuildDelay(float delay, int generation) {
   TimerManager* timers = Timers();
   if (!timers) return;
   timers->AddTimer(
-      [this, generation] {
-        if (generation != generation_) return;
+      [this, self = engine::Ref<Block_LevelController>(this), generation] {
+        if (!self || generation != generation_) return;
         UITouchHandler::SetEnabled(true);
         if (BlockModelUI* hud = BlockModelUI::Instance()) hud->freshPropButtonEnable();
         GameController::IsActiveTimeCountDown = true;
@@ -415,8 +423,8 @@ void Block_LevelController::Release() {
   if (TimerManager* timers = Timers()) {
     const int generation = generation_;
     timers->AddTimer(
-        [this, generation] {
-          if (generation != generation_) return;
+        [this, self = engine::Ref<Block_LevelController>(this), generation] {
+          if (!self || generation != generation_) return;
           UITouchHandler::SetEnabled(true);
           freshInforData();
         },
@@ -483,8 +491,8 @@ void Block_LevelController::LevelFinsh() {
   if (!timers) return;
   const int generation = generation_;
   timers->AddTimer(
-      [this, generation] {
-        if (generation != generation_) return;
+      [this, self = engine::Ref<Block_LevelController>(this), generation] {
+        if (!self || generation != generation_) return;
         IsCanMouse = false;
         if (LevelID >= 1) {
           // The game is won: the clock stops with the last pair, so no time-out can open an
@@ -547,12 +555,18 @@ void Block_LevelController::ShuffleOnce() {
       engine::Ref<blockControl> ref(piece);
       engine::Transform* t = piece->transform();
       tweens.DOScale(t, 0.0f, 0.25f).OnComplete([this, ref, record, generation] {
+        // The piece is a child of the board: while it lives, so does the board.
         if (!ref || generation != generation_) return;
         ref->init(record);
         engine::TweenService::Get().DOScale(ref->transform(), 1.0f, 0.15f);
       });
     }
-  if (TimerManager* timers = Timers()) timers->AddTimer([this, generation] { AfterShuffle(generation); }, kShuffleWait);
+  if (TimerManager* timers = Timers())
+    timers->AddTimer(
+        [this, self = engine::Ref<Block_LevelController>(this), generation] {
+          if (self) AfterShuffle(generation);
+        },
+        kShuffleWait);
 }
 
 void Block_LevelController::AfterShuffle(int generation) {
@@ -612,8 +626,8 @@ void Block_LevelController::restarLevel() {
   StartCoroutine(HideBlocks());
   if (TimerManager* timers = Timers())
     timers->AddTimer(
-        [this, generation] {
-          if (generation != generation_) return;
+        [this, self = engine::Ref<Block_LevelController>(this), generation] {
+          if (!self || generation != generation_) return;
           LevelID = 0;
           initLevel();
         },
@@ -628,8 +642,8 @@ void Block_LevelController::closeLevel() {
   StartCoroutine(HideBlocks());
   if (TimerManager* timers = Timers())
     timers->AddTimer(
-        [this, generation] {
-          if (generation != generation_) return;
+        [this, self = engine::Ref<Block_LevelController>(this), generation] {
+          if (!self || generation != generation_) return;
           GameController::IsActiveTimeCountDown = false;
           if (BlockModelUI* hud = BlockModelUI::Instance()) hud->SetIsShowPanel(false);
           RestoreLight();

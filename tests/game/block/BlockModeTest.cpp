@@ -524,3 +524,15 @@ TEST(BlockPieceColours, HexTextsReadAsBytesWithTheirPrefixesAndTrailingBlankIgno
   };
   for (const Case& c : cases) EXPECT_EQ(blockControl::HexToColor(c.hex), c.colour) << c.hex;
 }
+
+TEST_F(BlockModeTest, ASceneLoadedWhileABoardIsBuildingLeavesNoTimerBehindThatReachesTheOldBoard) {
+  LoadGame();
+  GameController::StartGame_BlockType();
+  rt().Advance(0.1);
+  Board()->freshRandom();  // a shuffle's timer and tweens in flight as well
+  ASSERT_TRUE(rt().LoadSceneNow("SceneTest"));
+  rt().Advance(3);  // the timer service outlives the scene: its board's timers must do nothing
+  ASSERT_NE(Board(), nullptr);
+  EXPECT_TRUE(Board()->blockObjGroup.empty());
+  EXPECT_FALSE(Block_LevelController::IsCanMouse);
+}
