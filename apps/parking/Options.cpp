@@ -49,6 +49,7 @@ std::string Usage() {
          "                           NoVideos       the stand-in phone side has no video to show\n"
          "                           VideoSeconds   length of the stand-in video (default 3)\n"
          "                           LoginDelay     seconds until the stand-in login answers (default 0.5)\n"
+         "                           DevPanel       the menu's developer buttons (first, next, previous level)\n"
          "  --help                 this text\n"
          "  --version              print the program's version\n";
 }

@@ -249,3 +249,17 @@ TEST_F(MenusDriven, SettingsSwitchedOffStayOffAfterARestart) {
   EXPECT_FALSE(audio["vibration"]);
   EXPECT_EQ(game->Close(), 0);
 }
+
+TEST_F(MenusDriven, TheSkipButtonEndsTheLevelAfterAWatchedVideo) {
+  Start();
+  WaitForMenu();
+  Click("GameUI", "MainPlayButton");
+  ASSERT_TRUE(bot->WaitPlayable(20));
+  EXPECT_FALSE(Widget("GameUI", "ShopButton")["shown"]) << "the menu's buttons leave with the level's start";
+  Click("GameUI", "SkipButton");
+  EXPECT_TRUE(Widget("StandInVideo", "Close_N")["shown"]);
+  Send({{"cmd", "advance"}, {"seconds", 1.3}});
+  EXPECT_EQ(State()["TurnsAfterRewardVideo"], 0);
+  // The level ends through the level-complete panel.
+  EXPECT_TRUE(WaitState("WinStage", true, 10)) << State();
+}
