@@ -168,6 +168,10 @@ void RectTransform::Serialize(Archive& ar) {
       Vector2 ref = AnchorReference();
       Vector3 p = localPosition();
       anchored_ = {p.x - ref.x, p.y - ref.y};
+    } else if (ar.json().contains("type")) {
+      // A whole rect written in a scene or template (not one field set on a live object) that
+      // leaves its anchored position out sits on its anchors, whatever the parent's pivot.
+      anchored_ = {};
     }
     ApplyLayout();
   } else {

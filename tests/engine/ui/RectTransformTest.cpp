@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Archive.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace {
@@ -108,6 +109,57 @@ TEST_F(RectTransformTest, ReadsAndWritesItsFieldsInData) {
   ASSERT_NE(bar2, nullptr);
   EXPECT_EQ(bar2->anchoredPosition(), bar->anchoredPosition());
   EXPECT_NEAR(bar2->size().x, 400, 1e-3);
+}
+
+TEST_F(RectTransformTest, AWidgetWrittenWithoutAnAnchoredPositionSitsOnItsAnchors) {
+  // Parents whose pivot is off centre: a child that names no position must still sit at its
+  // anchors (its pivot on the anchor point), not at the parent's pivot.
+  struct Case {
+    const char* what;
+    engine::Json parentPivot, childAnchor;
+    Vector2 centre;  // the child's centre, in the parent's rect (0, 0 at its bottom-left)
+  } cases[] = {
+      {"centred parent, centred child", {0.5, 0.5}, {0.5, 0.5}, {200, 100}},
+      {"parent pivot bottom-left, centred child", {0, 0}, {0.5, 0.5}, {200, 100}},
+      {"parent pivot top edge, child on the top-right corner", {0.5, 1}, {1, 1}, {400, 200}},
+      {"parent pivot bottom-right, child on the left edge", {1, 0}, {0, 0.5}, {0, 100}},
+  };
+  for (const Case& c : cases) {
+    engine::Json node = {
+        {"name", "Panel"},
+        {"transform", {{"type", "RectTransform"}, {"pivot", c.parentPivot}, {"sizeDelta", {400, 200}}}},
+        {"children",
+         {{{"name", "Badge"},
+           {"transform",
+            {{"type", "RectTransform"},
+             {"anchorMin", c.childAnchor},
+             {"anchorMax", c.childAnchor},
+             {"sizeDelta", {20, 20}}}}}}}};
+    engine::GameObject* root = rt().InstantiateJson(node, nullptr, "test");
+    ASSERT_NE(root, nullptr) << c.what;
+    auto* panel = dynamic_cast<RectTransform*>(root->transform());
+    auto* badge = dynamic_cast<RectTransform*>(panel->Find("Badge"));
+    ASSERT_NE(badge, nullptr) << c.what;
+    EXPECT_EQ(badge->anchoredPosition(), Vector2(0, 0)) << c.what;
+    Vector3 centre = badge->localPosition();
+    engine::Rect pr = panel->rect();
+    EXPECT_NEAR(centre.x - pr.x, c.centre.x, 1e-3) << c.what;
+    EXPECT_NEAR(centre.y - pr.y, c.centre.y, 1e-3) << c.what;
+    rt().DestroyImmediate(root);
+  }
+}
+
+TEST_F(RectTransformTest, OneFieldSetOnALiveWidgetKeepsItsPlace) {
+  RectTransform* p = Parent();
+  p->SetPivot({0, 0});
+  RectTransform* r = Child(p);
+  r->SetAnchoredPosition({30, 40});
+  engine::Json fields = {{"sizeDelta", {50, 50}}};
+  engine::ArchiveContext ctx;
+  engine::Archive ar(fields, true, &ctx);
+  r->Serialize(ar);
+  EXPECT_EQ(r->anchoredPosition(), Vector2(30, 40));
+  EXPECT_EQ(r->sizeDelta(), Vector2(50, 50));
 }
 
 }  // namespace
