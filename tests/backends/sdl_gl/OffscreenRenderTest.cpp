@@ -1,5 +1,5 @@
 // The GL renderer drawing offscreen: colours where objects project, the grey blend, see-through
-// bodies, the sun's shadow, the parking pattern's blend, UI text, and screenshots from the
+// bodies, the sun's shadow, the parking pattern's blend, UI text, dim masks, and screenshots from the
 // running program. Skipped (with the reason) only when no GL context can be made at all.
 
 #include <gtest/gtest.h>
@@ -309,4 +309,51 @@ TEST_F(OffscreenRenderTest, PlayingParticlesBrightenWhereTheyAre) {
   fx->GetComponent<ParticleSystem>()->Stop(true, true);
   Draw();
   EXPECT_NEAR(At({-1.5f, 1.5f, -2}).luma(), before, 3);
+}
+
+TEST_F(OffscreenRenderTest, DimMasksOfDarkColoursDarkenWhatIsBelowThem) {
+  // A white card under a dim mask of the colour a panel puts behind itself: the card turns a
+  // grey that follows the mask's alpha and colour, on a screen canvas and on one in the world.
+  car->SetActive(false);
+  struct Case {
+    const char* what;
+    Json color;
+    int lumaMin, lumaMax;
+  } cases[] = {
+      {"black at half", Json::array({0, 0, 0, 0.5}), 118, 138},
+      {"black at 0.55", Json::array({0, 0, 0, 0.55}), 105, 125},
+      {"black from html text", "#00000080", 118, 138},
+      {"near black at 0.6", Json::array({0.1, 0.1, 0.1, 0.6}), 107, 127},
+      {"black fully clear", Json::array({0, 0, 0, 0}), 250, 255},
+  };
+  for (bool world : {false, true})
+    for (const Case& c : cases) {
+      Json canvasJson = {{"type", "Canvas"}, {"renderMode", world ? "WorldSpace" : "ScreenSpace"}};
+      Json where = {{"type", "RectTransform"}};
+      if (world) {
+        // Lying on the ground in front of the camera, 4 x 4 units for the card.
+        where["position"] = {0, 0.05, 0};
+        where["euler"] = {90, 0, 0};
+        where["scale"] = {0.01, 0.01, 0.01};
+      }
+      GameObject* canvas = Build({{"name", "Canvas"},
+                                  {"transform", where},
+                                  {"components", {canvasJson}},
+                                  {"children",
+                                   {{{"name", "Card"},
+                                     {"transform", {{"type", "RectTransform"}, {"sizeDelta", {400, 400}}}},
+                                     {"components", {{{"type", "Image"}, {"color", "#FFFFFFFF"}}}},
+                                     {"children",
+                                      {{{"name", "Mask"},
+                                        {"transform", {{"type", "RectTransform"}, {"sizeDelta", {200, 200}}}},
+                                        {"components", {{{"type", "Image"}, {"color", c.color}}}}}}}}}}});
+      Draw();
+      std::string what = std::string(world ? "world canvas, " : "screen canvas, ") + c.what;
+      Rgb beside = world ? At({-1.5f, 0.05f, 0}) : Pixel(225 - 100, 500);
+      Rgb under = world ? At({0, 0.05f, 0}) : Pixel(225, 500);
+      EXPECT_GE(beside.luma(), 250) << what << ": the card beside the mask stays white";
+      EXPECT_GE(under.luma(), c.lumaMin) << what;
+      EXPECT_LE(under.luma(), c.lumaMax) << what;
+      rt().DestroyImmediate(canvas);
+    }
 }
