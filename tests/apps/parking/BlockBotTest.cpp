@@ -2,8 +2,8 @@
 // with `block`, asks the block solver for a move on what it read, taps or drags that car on
 // the screen, waits for the board to settle, and goes on until the win screen shows. Boards
 // that run into a dead end are played on through the free shuffle of board 0 or the revive of
-// board 1, as a player would. Several seeds give different deals (seed 6 meets a dead end on
-// board 1 and takes the revive).
+// board 1, as a player would. Several seeds give different deals (with the game's random draws
+// as they are, seed 6 meets a dead end on board 1 and takes the revive).
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ TEST_P(BlockBot, ClearsBothBoardsOfABlockGameToTheWinScreen) {
     if (b["LevelID"] == 1) sawBoard1 = true;
     BlockBoard board = FromKey(b);
     game::BlockSolveOptions options;
-    options.maxNodes = 20000;
+    options.maxNodes = 3000;
     game::BlockSolveResult plan = game::SolveBlockBoard(board, options);
     ASSERT_FALSE(plan.moves.empty()) << "no move on a board that takes drags: " << board.Key();
     const game::BlockMove& m = plan.moves.front();
