@@ -10,6 +10,15 @@ if(PARKING_SANITIZE)
     -fno-sanitize-recover=undefined)
   target_link_options(parking_options INTERFACE -fsanitize=address,undefined)
 endif()
+# LLVM's lld links the test programs (each holds every module) in about two thirds of ld's time.
+# Used when installed (Debian's lld; ./scripts/web-deps.sh installs it with Emscripten's tool chain).
+if(PARKING_LLD AND NOT EMSCRIPTEN)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld PARKING_HAVE_LLD)
+  if(PARKING_HAVE_LLD)
+    target_link_options(parking_options INTERFACE -fuse-ld=lld)
+  endif()
+endif()
 target_compile_definitions(parking_options INTERFACE PARKING_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content"
   PARKING_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 

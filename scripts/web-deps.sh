@@ -13,7 +13,8 @@ cd "$(dirname "$0")/.."
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo
 
-pkgs=(emscripten binaryen chromium nodejs dpkg-dev xz-utils vorbis-tools)
+# lld: Emscripten's linker, whose package also gives the desktop builds their faster linker (ld.lld).
+pkgs=(emscripten binaryen chromium nodejs dpkg-dev xz-utils vorbis-tools lld)
 command -v npm >/dev/null || pkgs+=(npm)
 missing=()
 for p in "${pkgs[@]}"; do
