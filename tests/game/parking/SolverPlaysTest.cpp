@@ -246,16 +246,29 @@ TEST_P(SolverPlays, EveryLevelClearsWithTheSolversSwipes) {
   EXPECT_TRUE(won["ok"].get<bool>()) << "the series never won: " << won << State();
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 std::vector<Series> AllSeries() {
   std::vector<Series> all;
-  // Seven days cover the seven levels of each main position's pool.
-  for (int day = 0; day < 7; ++day)
+  // Seven days cover the seven levels of each main position's pool. Under the sanitizers, which
+  // look for memory faults rather than disagreements, one day of each kind of series is played
+  // (every step of a series, walkers included), for about a sixth of the time.
+  const int days = kSanitized ? 1 : 7;
+  for (int day = 0; day < days; ++day)
     all.push_back({"main_day" + std::to_string(day), "2026-12-" + std::to_string(20 + day) + "T10:00:00Z",
                    "StartGame_MainType", -1, 0, 4});
   all.push_back({"sea", "", "StarGame_SeaType", -1, 0, 2});
   all.push_back({"challenge0", "", "", 0, 8});
-  all.push_back({"challenge8", "", "", 8, 8});
-  all.push_back({"challenge16", "", "", 16, 8});
+  if (kSanitized) {
+    all.push_back({"challenge8", "", "", 8, 4});
+  } else {
+    all.push_back({"challenge8", "", "", 8, 8});
+    all.push_back({"challenge16", "", "", 16, 8});
+  }
   return all;
 }
 
