@@ -24,6 +24,8 @@ class DrivenGame {
   std::string SendLine(const std::string& line);
   /// Closes standard input and waits; answers the exit status (-1 if it did not exit in time).
   int Close();
+  /// The program's process id (-1 once it has been waited for).
+  int Pid() const { return pid_; }
 
  private:
   int pid_ = -1;
