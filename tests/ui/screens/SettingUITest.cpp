@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -44,27 +46,27 @@ TEST_F(SettingUITest, SwitchesDriveTheAudioPlayerAndTheirLook) {
   struct Case {
     const char* knob;
     const char* track;
-    void (ui::SettingUI::*toggle)();
+    std::function<void()> toggle;
     std::function<bool()> applied;  // the audio player's state for "on"
   };
   const Case cases[] = {
-      {"BGMSliderButton_N", "BGMSliderImage_N", &ui::SettingUI::BGMSliderButtonEvent,
+      {"BGMSliderButton_N", "BGMSliderImage_N", [this] { settings->BGMSliderButtonEvent(); },
        [this] { return Audio().GetVolume(AudioChannel::Music) == 1; }},
-      {"SoundEffectSliderButton_N", "SoundEffectSliderImage_N", &ui::SettingUI::SoundEffectSliderButtonEvent,
+      {"SoundEffectSliderButton_N", "SoundEffectSliderImage_N", [this] { settings->SoundEffectSliderButtonEvent(); },
        [this] { return Audio().GetVolume(AudioChannel::Sound) == 1; }},
-      {"VibrateSliderButton_N", "VibrateSliderImage_N", &ui::SettingUI::VibrateSliderButtonEvent,
+      {"VibrateSliderButton_N", "VibrateSliderImage_N", [this] { settings->VibrateSliderButtonEvent(); },
        [this] { return Audio().vibrationEnabled(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.knob);
     EXPECT_TRUE(c.applied());
-    (settings->*c.toggle)();
+    c.toggle();
     EXPECT_FALSE(c.applied());
     auto* knob = dynamic_cast<engine::ui::RectTransform*>(Widget(c.knob)->transform());
     EXPECT_EQ(knob->anchoredPosition(), (engine::Vector2{-8, 0}));
     EXPECT_EQ(Widget(c.knob)->GetComponent<engine::ui::Image>()->sprite, settings->notActiveSliderButtonSprite);
     EXPECT_EQ(Widget(c.track)->GetComponent<engine::ui::Image>()->sprite, settings->notActiveSliderImageSprite);
-    (settings->*c.toggle)();
+    c.toggle();
     EXPECT_TRUE(c.applied());
     EXPECT_EQ(knob->anchoredPosition(), (engine::Vector2{128, 0}));
   }
