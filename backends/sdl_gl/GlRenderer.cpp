@@ -311,12 +311,20 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const engine::MeshRef& mesh) {
   return &meshes_.emplace(mesh->id(), g).first->second;
 }
 
-GlRenderer::Texture* GlRenderer::LoadPng(const std::string& path, bool mipmaps) {
+GlRenderer::Texture* GlRenderer::LoadPng(const std::string& path, bool mipmaps, bool premultiply) {
   int w = 0, h = 0, n = 0;
   stbi_set_flip_vertically_on_load(1);  // v = 0 is the bottom row, as the UI and meshes expect
   unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
   stbi_set_flip_vertically_on_load(0);
   if (!px) return nullptr;
+  if (premultiply) {
+    // Colour times coverage in every texel, so that filtering and the smaller mip levels mix a
+    // picture's edge with nothing rather than with the black of its clear texels.
+    for (size_t i = 0, end = size_t(w) * size_t(h) * 4; i < end; i += 4) {
+      unsigned a = px[i + 3];
+      for (size_t k = 0; k < 3; ++k) px[i + k] = static_cast<unsigned char>((px[i + k] * a + 127) / 255);
+    }
+  }
   auto t = std::make_unique<Texture>();
   t->width = w;
   t->height = h;
@@ -337,11 +345,11 @@ GlRenderer::Texture* GlRenderer::SpriteTexture(const std::string& name) {
   auto it = sprites_.find(name);
   if (it != sprites_.end()) return it->second.get();
   Texture* t = nullptr;
-  if (SafeAssetName(name)) t = LoadPng(contentDir_ + "/sprites/" + name + ".png", true);
+  if (SafeAssetName(name)) t = LoadPng(contentDir_ + "/sprites/" + name + ".png", true, true);
   // A picture that belongs to other content (a level's thumbnail, "levels/thumbs/x") is named
   // by its path in the content folder.
   if (!t && SafeAssetName(name) && name.find('/') != std::string::npos)
-    t = LoadPng(contentDir_ + "/" + name + ".png", true);
+    t = LoadPng(contentDir_ + "/" + name + ".png", true, true);
   if (!t) engine::Log::Write(LogLevel::Warning, "renderer: no sprite image '" + name + "' (drawn as its colour)");
   sprites_[name].reset(t);
   return t;
@@ -544,6 +552,8 @@ void GlRenderer::DrawUi(const engine::ui::UiDrawList& list, const engine::Render
   glm::mat4 worldProj = f.projection * f.view;
   glUseProgram(ui_.id);
   glUniform1i(ui_.U("u_tex"), 0);
+  // The UI shader gives premultiplied colour (sprites are stored premultiplied).
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(uiVao_);
   glDisable(GL_CULL_FACE);
@@ -633,6 +643,7 @@ void GlRenderer::DrawUi(const engine::ui::UiDrawList& list, const engine::Render
     }
     glDisable(GL_SCISSOR_TEST);
   }
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void GlRenderer::Render(engine::Runtime& rt) {

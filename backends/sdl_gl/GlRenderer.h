@@ -74,7 +74,7 @@ class GlRenderer : public engine::Renderer {
   void DrawUi(const engine::ui::UiDrawList& list, const engine::RenderFrame& f, bool world);
   Texture* SpriteTexture(const std::string& name);
   Texture* MaterialTexture(const std::string& name);
-  Texture* LoadPng(const std::string& path, bool mipmaps);
+  Texture* LoadPng(const std::string& path, bool mipmaps, bool premultiply = false);
   bool PlaceGlyph(const engine::ui::UiQuad& q, AtlasSlot& out);
   void RegisterSpriteSizes();
 

@@ -247,9 +247,10 @@ void main() {
     swept = mod(swept + 6.28318531, 6.28318531);
     if (swept > v_fill.y * 6.28318531) discard;
   }
-  vec4 c = v_color;
+  // Premultiplied out: sprite texels are stored premultiplied, the vertex colour is straight.
+  vec4 c = vec4(v_color.rgb * v_color.a, v_color.a);
   if (u_kind == 1) c *= texture(u_tex, v_uv);
-  else if (u_kind == 2) c.a *= texture(u_tex, v_uv).r;
+  else if (u_kind == 2) c *= texture(u_tex, v_uv).r;
   if (c.a <= 0.002) discard;
   o_color = c;
 }

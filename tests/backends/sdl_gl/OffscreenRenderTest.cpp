@@ -357,3 +357,28 @@ TEST_F(OffscreenRenderTest, DimMasksOfDarkColoursDarkenWhatIsBelowThem) {
       rt().DestroyImmediate(canvas);
     }
 }
+
+TEST_F(OffscreenRenderTest, SpriteEdgesBlendWithoutADarkRing) {
+  // A white disc (its clear texels are black) on a white card, drawn large and drawn small: where
+  // the disc's edge is filtered the card must stay white, not show a grey ring.
+  car->SetActive(false);
+  for (float size : {600.0f, 40.0f}) {
+    GameObject* canvas =
+        Build({{"name", "Canvas"},
+               {"transform", {{"type", "RectTransform"}}},
+               {"components", {{{"type", "Canvas"}, {"renderMode", "ScreenSpace"}}}},
+               {"children",
+                {{{"name", "Card"},
+                  {"transform", {{"type", "RectTransform"}, {"sizeDelta", {700, 700}}}},
+                  {"components", {{{"type", "Image"}, {"color", "#FFFFFFFF"}}}},
+                  {"children",
+                   {{{"name", "Dot"},
+                     {"transform", {{"type", "RectTransform"}, {"sizeDelta", {size, size}}}},
+                     {"components", {{{"type", "Image"}, {"sprite", "Disc"}, {"color", "#FFFFFFFF"}}}}}}}}}}});
+    Draw();
+    int darkest = 255;
+    for (int x = 225 - 200; x <= 225 + 200; ++x) darkest = std::min(darkest, Pixel(x, 500).luma());
+    EXPECT_GE(darkest, 245) << "a disc " << size << " units wide";
+    rt().DestroyImmediate(canvas);
+  }
+}
