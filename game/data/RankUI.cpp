@@ -8,6 +8,8 @@ REGISTER_COMPONENT(RankUI);
 
 void RankUI::Init() {
   UIBase<RankUI>::Init();
+  // Without it the panel, which covers the whole menu, could never be closed again.
+  AddButtonListener(closeRankButton, [this] { SetIsShowPanel(false); });
   SetIsShowPanel(false);
 }
 

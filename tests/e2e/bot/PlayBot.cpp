@@ -99,12 +99,23 @@ PlayBot::PlayBot(const GameOptions& o) {
 }
 
 void PlayBot::Problem(const std::string& what) {
+  if (log_) *log_ << "#! " << what << "\n";
   // A broken pipe would repeat the same line for every command that follows.
   if (problems_.size() < 50 && (problems_.empty() || problems_.back() != what)) problems_.push_back(what);
 }
 
-Json PlayBot::Send(const Json& command, bool mayFail) {
+Json PlayBot::Raw(const Json& command) {
   Json r = game_->Send(command);
+  // PARKING_BOT_LOG=FILE keeps every command and its answer: a run to replay line by line.
+  if (const char* path = std::getenv("PARKING_BOT_LOG")) {
+    if (!log_) log_ = std::make_unique<std::ofstream>(path);
+    *log_ << command.dump() << "\n#> " << r.dump() << "\n";
+  }
+  return r;
+}
+
+Json PlayBot::Send(const Json& command, bool mayFail) {
+  Json r = Raw(command);
   if (!mayFail && r["ok"] != true) Problem(command.dump() + " -> " + r.dump().substr(0, 400));
   return r;
 }
@@ -117,11 +128,11 @@ Json PlayBot::State() {
 bool PlayBot::Wait(Json condition, double timeout) {
   condition["cmd"] = "waitFor";
   condition["timeout"] = timeout;
-  return game_->Send(condition)["ok"] == true;
+  return Raw(condition)["ok"] == true;
 }
 
 bool PlayBot::Shown(const std::string& panel, const std::string& name) {
-  Json r = game_->Send({{"cmd", "widget"}, {"panel", panel}, {"name", name}});
+  Json r = Raw({{"cmd", "widget"}, {"panel", panel}, {"name", name}});
   return r["ok"] == true && r["shown"] == true;
 }
 
@@ -138,7 +149,7 @@ long PlayBot::ResidentKiB() const {
   return -1;
 }
 
-bool PlayBot::Alive() { return game_->Send({{"cmd", "time"}})["ok"] == true; }
+bool PlayBot::Alive() { return Raw({{"cmd", "time"}})["ok"] == true; }
 
 std::vector<std::string> PlayBot::ErrorLines() {
   std::vector<std::string> out;
@@ -159,12 +170,13 @@ bool PlayBot::Boot() {
     Problem("the loading screen never handed over to the menu");
     return false;
   }
-  // The camera's opening move over the menu.
   if (!Wait({{"widget", {{"panel", "GameUI"}, {"name", "MainPlayButton"}}}}, 10)) {
     Problem("the menu's play button never showed");
     return false;
   }
-  Send({{"cmd", "advance"}, {"seconds", 2}});
+  // The camera's opening move ends with the start panel's intro, which makes the menu
+  // touchable (the shop takes presses only from then on).
+  Send({{"cmd", "advance"}, {"seconds", 4}});
   return true;
 }
 
@@ -197,42 +209,58 @@ bool PlayBot::AnswerInterruptions(int* videos) {
 }
 
 bool PlayBot::StartFromMenu(GameType type, int challenge) {
-  if (!MenuShown()) {
+  if (!MenuOpen()) {
     Problem(std::string("the menu does not show to start a ") + TypeName(type) + " game");
     return false;
   }
-  switch (type) {
-    case GameType::Main:
-      Click("GameUI", "MainPlayButton");
-      break;
-    case GameType::Sea:
-      Click("GameUI", "SeaLvButton");
-      break;
-    case GameType::Block:
-      Click("GameUI", "BlockLvButton");
-      break;
-    case GameType::Challenge: {
-      Click("GameUI", "ChallengeButton");
-      const std::string button = "Level" + std::to_string(challenge + 1);
-      if (!Wait({{"widget", {{"panel", "ChallengeUI"}, {"name", button}}}}, 5)) {
-        Problem("the challenge list shows no " + button);
-        return false;
-      }
-      Send({{"cmd", "advance"}, {"seconds", 0.6}});  // the list's fade-in
-      Click("ChallengeUI", button);
-      break;
+  // Right after a return the menu shows while the board is still being cleared: the board's
+  // touch layer takes the press, or the menu ignores it. A player presses again.
+  auto press = [&](const std::string& panel, const std::string& name) {
+    for (int i = 0; i < 20; ++i) {
+      if (Click(panel, name, true)) return true;
+      Send({{"cmd", "advance"}, {"seconds", 0.25}});
     }
-  }
-  for (int i = 0; i < 200; ++i) {
-    if (AnswerInterruptions()) continue;
+    Problem("the menu's " + name + " never took a press");
+    return false;
+  };
+  auto started = [&] {
     if (type == GameType::Block) {
       Json b = Send({{"cmd", "block"}}, true);
-      if (Flag(b, "board") && Flag(b["hud"], "shown")) return true;
-    } else {
-      Json s = State();
-      if (s["isGameStage"] == true && s["levelType"] == TypeName(type)) return true;
+      return Flag(b, "board") && Flag(b["hud"], "shown");
     }
-    Send({{"cmd", "step"}, {"frames", 6}});
+    Json s = State();
+    return s["isGameStage"] == true && s["levelType"] == TypeName(type);
+  };
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    if (attempt > 0) Send({{"cmd", "advance"}, {"seconds", 1}});
+    if (!MenuOpen()) ReturnToMenu();
+    bool pressed = false;
+    switch (type) {
+      case GameType::Main:
+        pressed = press("GameUI", "MainPlayButton");
+        break;
+      case GameType::Sea:
+        pressed = press("GameUI", "SeaLvButton");
+        break;
+      case GameType::Block:
+        pressed = press("GameUI", "BlockLvButton");
+        break;
+      case GameType::Challenge: {
+        if (!press("GameUI", "ChallengeButton")) return false;
+        const std::string button = "Level" + std::to_string(challenge + 1);
+        if (!Wait({{"widget", {{"panel", "ChallengeUI"}, {"name", button}}}}, 2)) continue;  // press again
+        Send({{"cmd", "advance"}, {"seconds", 0.6}});                                        // the list's fade-in
+        pressed = press("ChallengeUI", button);
+        break;
+      }
+    }
+    if (!pressed) return false;
+    // The sea start waits a little; the stamina panel may ask for a video first.
+    for (int i = 0; i < 60; ++i) {
+      if (AnswerInterruptions()) continue;
+      if (started()) return true;
+      Send({{"cmd", "step"}, {"frames", 6}});
+    }
   }
   Problem(std::string("a ") + TypeName(type) + " game did not start from the menu");
   return false;
@@ -275,6 +303,17 @@ PlayReport PlayBot::Play(GameType type, Goal goal) {
             " game reached neither its win nor its lose screen: " + State().dump().substr(0, 600));
   Send({{"cmd", "timeScale"}, {"value", 1}});
   return report;
+}
+
+bool PlayBot::PlayOneMove() {
+  Json s = State();
+  PlayReport report;
+  int stalls = 0;
+  if (s["levelType"] == "block") return PlayBlockTurn(Goal::Win, report, stalls);
+  if (s["isGameStage"] != true) return false;
+  for (GameType t : {GameType::Main, GameType::Challenge, GameType::Sea})
+    if (s["levelType"] == TypeName(t)) return PlayParkingTurn(t, Goal::Win, report, stalls);
+  return false;
 }
 
 bool PlayBot::ParkingBoardReady(const Json& s) {
@@ -559,24 +598,59 @@ bool PlayBot::NextFromWinScreen() {
   return Click("WinGameUI", "NextLvButton_N");
 }
 
+namespace {
+// What covers the menu or the board, and the button that closes or declines it, in the order a
+// player on the way home presses them.
+const std::pair<const char*, const char*> kWayHome[] = {
+    {"LackOfStrengthPanel", "ForgetStrengthButton_N"},
+    {"SettingUI", "CloseSettingButton_N"},
+    {"SkinStoreUI", "CloseStoreButton_N"},
+    {"ChallengeUI", "CloseBtn_N"},
+    {"RankPanel", "CloseRank_N"},
+    {"YinsiInGane", "CloseButton"},
+    {"WinGameUI", "ReturnHomeButton_N"},
+    {"LoseGameUI", "ReturnHomeButton_N"},
+    {"LoseGameUI", "BackHomeButton_N"},
+    {"LuckyBoxUI", "ForgetBoxButton_N"},
+    {"Parking", "GetNormalButton"},
+    {"Sea", "GetNormalButton"},
+    {"Snow", "GetNormalButton"},
+    {"GameStatesPanel", "NotGetAddStepPropButton_N"},
+    {"GameStatesPanel", "NotGetAddTimeCountDownPropButton_N"},
+    {"GameStatesPanel", "NotGetRemoveCarPropButton_N"},
+    {"GameStatesPanel", "NotGetReducePropButton_N"},
+    {"GameStatesPanel", "NotGetHyalinePropButton_N"},
+    {"StepRemainPanel", "NotAddStepButton_N"},
+    {"TimeCountDownPanel", "NotAddTimeCountDownButton_N"},
+    {"BlockModelPanel", "GuideCloseBtn_N"},
+    {"BlockModelPanel", "NotGetTipPropButton_N"},
+    {"BlockModelPanel", "NotGetFreshPropButton_N"},
+    {"BlockModelPanel", "NotGetAddTimeCountDownPropButton_N"},
+    {"BlockModelPanel", "NotGetRisePropButton_N"},
+};
+}  // namespace
+
+bool PlayBot::MenuOpen() {
+  if (!MenuShown()) return false;
+  for (const auto& [panel, name] : kWayHome)
+    if (Shown(panel, name)) return false;
+  return !Shown("StandInVideo", "Close_N");
+}
+
 bool PlayBot::ReturnToMenu() {
-  for (int attempt = 0; attempt < 6; ++attempt) {
-    if (MenuShown()) return true;
-    AnswerInterruptions();
+  for (int attempt = 0; attempt < 12; ++attempt) {
+    if (MenuOpen()) return true;
+    if (Shown("StandInVideo", "Close_N")) Wait({{"gone", "StandInVideo"}}, 15);
     Send({{"cmd", "advance"}, {"seconds", 0.6}});  // a screen that is sliding in
     bool clicked = false;
-    for (const auto& [panel, name] :
-         std::vector<std::pair<std::string, std::string>>{{"WinGameUI", "ReturnHomeButton_N"},
-                                                          {"LoseGameUI", "ReturnHomeButton_N"},
-                                                          {"LoseGameUI", "BackHomeButton_N"}}) {
+    for (const auto& [panel, name] : kWayHome)
       if (!clicked && Shown(panel, name)) clicked = Click(panel, name, true);
-    }
     if (!clicked && Shown("WinGameUI", "NextLvButton_N")) {
       // Only the next level is offered: go on, then leave it from the settings panel.
       clicked = Click("WinGameUI", "NextLvButton_N", true);
       Send({{"cmd", "advance"}, {"seconds", 2}});
     }
-    if (!clicked && Shown("GameUI", "SettingButton")) {
+    if (!clicked && State()["stage"] != "menu" && Shown("GameUI", "SettingButton")) {
       // During play the settings panel has the way out.
       Click("GameUI", "SettingButton", true);
       if (Wait({{"widget", {{"panel", "SettingUI"}, {"name", "ExitGameButton_N"}}}}, 3)) {
@@ -584,11 +658,11 @@ bool PlayBot::ReturnToMenu() {
         clicked = Click("SettingUI", "ExitGameButton_N", true);
       }
     }
-    Wait({{"widget", {{"panel", "GameUI"}, {"name", "MainPlayButton"}}}}, 6);
-    Send({{"cmd", "advance"}, {"seconds", 1}});
+    if (!clicked) Send({{"cmd", "advance"}, {"seconds", 1}});
   }
-  if (MenuShown()) return true;
-  Problem("the menu cannot be reached: " + State().dump().substr(0, 600));
+  Send({{"cmd", "advance"}, {"seconds", 2}});
+  if (MenuOpen()) return true;
+  Problem("the menu cannot be reached: " + State().dump());
   return false;
 }
 

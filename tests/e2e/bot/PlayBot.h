@@ -10,6 +10,7 @@
 // checks (gtest in the plays, a report in the soak program).
 
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,10 @@ class PlayBot {
   /// The screen's next-level button when it shows (a challenge with a next level, block board 0).
   bool NextFromWinScreen();
 
+  /// One good move in whatever game runs (the type from the state), as Play makes it: a swipe,
+  /// a block move, an offer taken. False when the board takes no move now.
+  bool PlayOneMove();
+
   /// Answers whatever covers the game and needs an answer so that play can go on: a stand-in
   /// video (watched), the lack-of-stamina panel (its video), the block guide (closed). Answers
   /// whether it did anything; counts the videos it watched into `videos`.
@@ -99,6 +104,8 @@ class PlayBot {
   bool WinShown();
   bool LoseShown();
   bool MenuShown();
+  /// The menu shows and nothing covers it (no panel, offer, screen or video).
+  bool MenuOpen();
 
   /// Error-level log lines since the last call (the driver's `logs`).
   std::vector<std::string> ErrorLines();
@@ -114,7 +121,10 @@ class PlayBot {
   void Swipe(const Json& car, const std::string& direction);
   void WaitForClearLane(const Json& car, bool alongX, int worldSign);
 
+  Json Raw(const Json& command);
+
   std::unique_ptr<testsupport::DrivenGame> game_;
+  std::unique_ptr<std::ofstream> log_;
   std::vector<std::string> problems_;
   std::string cachedLevelName_;
   Json cachedLevel_;

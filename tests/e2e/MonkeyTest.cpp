@@ -1,0 +1,45 @@
+// The monkey run, bounded: a few seeds of a few thousand frames each of random taps, drags,
+// button clicks, video answers, stray answers and focus changes over every screen, from a fresh
+// start. Each run must end with the program alive and quitting cleanly, no error in the log,
+// the bot never finding a stuck state, and the menu reachable with a new game starting from it.
+// A failure prints the seed and the last actions; the same seed replays the same run
+// (scripts/soak runs longer ones).
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+
+#include "tests/e2e/bot/Monkey.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class MonkeyRun : public ::testing::TestWithParam<int> {};
+
+std::string Trail(const e2e::MonkeyReport& r) {
+  std::string out = "seed " + std::to_string(r.seed) + ", last actions:\n";
+  for (const std::string& t : r.trail) out += "  " + t + "\n";
+  return out;
+}
+
+}  // namespace
+
+TEST_P(MonkeyRun, EndsAliveCleanAndWithTheMenuReachable) {
+  testsupport::TempDir data;
+  const uint64_t seed = static_cast<uint64_t>(GetParam());
+  e2e::PlayBot bot({data.str(), seed, "2026-12-24T10:00:00Z", {"--dev", "VideoSeconds=1"}});
+  ASSERT_TRUE(bot.Boot()) << testing::PrintToString(bot.problems());
+  e2e::Monkey monkey(bot, seed);
+  const e2e::MonkeyReport r = monkey.Run(3000);
+  std::cout << "  seed " << seed << ": " << r.frames << " frames, " << r.actions << " actions, " << r.episodes
+            << " episodes, screens " << testing::PrintToString(r.screens) << "\n";
+
+  EXPECT_TRUE(r.menuAtEnd) << Trail(r);
+  EXPECT_EQ(r.errors, std::vector<std::string>{}) << Trail(r);
+  EXPECT_EQ(bot.problems(), std::vector<std::string>{}) << Trail(r);
+  EXPECT_GE(r.frames, 3000);
+  EXPECT_EQ(bot.Close(), 0) << Trail(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun, ::testing::Values(1, 2, 3));
