@@ -77,6 +77,17 @@ function(parking_use_pch target)
   if(has OR reuses)
     return()
   endif()
+  # A target with compile options of its own could not read the shared header: it parses the
+  # headers itself. Should a header not fit a target all the same, g++ says so (-Winvalid-pch) and
+  # reads the headers as text: a warning, never a failed build.
+  get_target_property(own_options ${target} COMPILE_OPTIONS)
+  get_target_property(pic ${target} POSITION_INDEPENDENT_CODE)
+  if(own_options OR pic)
+    return()
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
+  endif()
   target_link_libraries(${target} PRIVATE parking_json)
   if(ARGV1 STREQUAL "TEST")
     target_precompile_headers(${target} REUSE_FROM parking_test_pch)
