@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
@@ -16,8 +17,12 @@ REGISTER_COMPONENT(Canvas);
 float Canvas::ScaleFactorFor(int w, int h) const {
   if (renderMode == RenderMode::WorldSpace) return 1;
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || w <= 0 || h <= 0) return 1;
-  float lw = std::log2(static_cast<float>(w) / referenceResolution.x);
-  float lh = std::log2(static_cast<float>(h) / referenceResolution.y);
+  float sw = static_cast<float>(w) / referenceResolution.x;
+  float sh = static_cast<float>(h) / referenceResolution.y;
+  if (screenMatchMode == ScreenMatchMode::Expand) return std::min(sw, sh);
+  if (screenMatchMode == ScreenMatchMode::Shrink) return std::max(sw, sh);
+  float lw = std::log2(sw);
+  float lh = std::log2(sh);
   float m = Mathf::Clamp01(matchWidthOrHeight);
   return std::pow(2.0f, lw + (lh - lw) * m);
 }
@@ -79,6 +84,7 @@ void Canvas::Awake() {
 
 void Canvas::Serialize(Archive& ar) {
   EnumField(ar, "renderMode", renderMode, kRenderModeNames);
+  EnumField(ar, "screenMatchMode", screenMatchMode, kScreenMatchModeNames);
   ar("sortingOrder", sortingOrder)("referenceResolution", referenceResolution)(
       "matchWidthOrHeight", matchWidthOrHeight)("dynamicPixelsPerUnit", dynamicPixelsPerUnit);
 }

@@ -18,6 +18,11 @@ class RectTransform;
 
 enum class RenderMode { ScreenSpace = 0, WorldSpace = 1 };
 inline constexpr const char* kRenderModeNames[] = {"ScreenSpace", "WorldSpace"};
+/// How a screen canvas scales the reference resolution to the screen: by a blend of the width and
+/// height ratios, or so that the whole reference area fits the screen (Expand: the canvas grows
+/// past it on the long side), or so that it covers the screen (Shrink).
+enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
+inline constexpr const char* kScreenMatchModeNames[] = {"MatchWidthOrHeight", "Expand", "Shrink"};
 
 /// A tree of widgets drawn together.
 class Canvas : public Component {
@@ -29,7 +34,10 @@ class Canvas : public Component {
   int sortingOrder = 0;
   /// The layout's design resolution (canvas units of a screen canvas).
   Vector2 referenceResolution{750, 1670};
-  /// 0 scales by the width ratio, 1 by the height ratio, in between a blend (in log space).
+  /// How the reference resolution meets the screen.
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+  /// MatchWidthOrHeight: 0 scales by the width ratio, 1 by the height ratio, in between a blend
+  /// (in log space).
   float matchWidthOrHeight = 0.5f;
   /// World canvases: glyph raster pixels per canvas unit (sharper text costs more atlas).
   float dynamicPixelsPerUnit = 2;

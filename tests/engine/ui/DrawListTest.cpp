@@ -21,14 +21,26 @@ class DrawListTest : public uitest::UiTest {};
 
 TEST_F(DrawListTest, ScreenCanvasesScaleFromThePortraitReference) {
   Canvas* c = MakeCanvas("Canvas");
+  using Mode = engine::ui::ScreenMatchMode;
   struct Case {
     int w, h;
+    Mode mode;
     float match, scale;
-  } cases[] = {{750, 1670, 0.5f, 1}, {375, 835, 0.5f, 0.5f}, {1500, 1670, 0, 2}, {1500, 1670, 1, 1}};
+  } cases[] = {{750, 1670, Mode::MatchWidthOrHeight, 0.5f, 1},
+               {375, 835, Mode::MatchWidthOrHeight, 0.5f, 0.5f},
+               {1500, 1670, Mode::MatchWidthOrHeight, 0, 2},
+               {1500, 1670, Mode::MatchWidthOrHeight, 1, 1},
+               // A landscape window shows the whole portrait layout (nothing tall is cut off) ...
+               {1280, 720, Mode::Expand, 0.5f, 720.0f / 1670},
+               {450, 1000, Mode::Expand, 0.5f, 1000.0f / 1670},
+               // ... or the layout covers the window.
+               {1280, 720, Mode::Shrink, 0.5f, 1280.0f / 750}};
   for (auto& k : cases) {
+    c->screenMatchMode = k.mode;
     c->matchWidthOrHeight = k.match;
     EXPECT_NEAR(c->ScaleFactorFor(k.w, k.h), k.scale, 1e-4) << k.w << "x" << k.h;
   }
+  c->screenMatchMode = Mode::MatchWidthOrHeight;
   // A widget anchored to the top-right corner lands in the window's top-right corner.
   engine::Screen::SetSize(450, 1002);
   engine::GameObject* w = MakeWidget(c, "Corner", {0, 0}, {100, 100});

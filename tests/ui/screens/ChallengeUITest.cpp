@@ -11,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiWalk.h"
 #include "game/flow/GameController.h"
 #include "game/flow/GameUIController.h"
 #include "game/level/LevelDatabase.h"
@@ -38,6 +39,8 @@ class ChallengeUITest : public testsupport::GameSceneTest {
   }
   bool Active(int i, const char* child) { return Button(i)->transform()->Find(child)->gameObject()->activeSelf(); }
   engine::Vector2 ScreenCentre() {
+    // Headless, canvases are fitted to the screen when something draws or hit-tests them.
+    engine::ui::RefreshLayout(rt());
     engine::GameObject* main = ui::UIManager::Instance()->FindWidget("ChallengeUI", "ChallengeMain_N");
     engine::Vector3 c[4];
     dynamic_cast<engine::ui::RectTransform*>(main->transform())->GetWorldCorners(c);
