@@ -95,7 +95,7 @@ void UITouchHandler::OnPointerDown(engine::ui::PointerEventData& e) {
 
 void UITouchHandler::OnDrag(engine::ui::PointerEventData& e) {
   if (!isActive || !isMouseDown || !parking::CountdownRunning()) return;
-  MovableController* car = dragData.Movable;
+  MovableController* car = dragData.Movable.Get();
   if (!car || car->isAttack) return;
   Vector2 delta = dragData.PressPosition - e.position;
   if (delta.magnitude() <= kDragThreshold) return;

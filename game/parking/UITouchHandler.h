@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/ui/EventSystem.h"
 
 namespace game {
@@ -14,7 +15,9 @@ class MovableController;
 
 /// The armed drag: the car and where the press happened (screen pixels).
 struct DragData {
-  MovableController* Movable = nullptr;
+  /// Held weakly: the car pools are rebuilt when the car skin changes (a sea game, the store),
+  /// and an armed car that went with them is no car to drive.
+  engine::Ref<MovableController> Movable;
   engine::Vector2 PressPosition;
 };
 

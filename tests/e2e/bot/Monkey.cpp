@@ -287,12 +287,13 @@ void Monkey::Act() {
 }
 
 MonkeyReport Monkey::Run(long frames) {
-  std::vector<std::string> targets(std::begin(kTargets), std::end(kTargets));
-  std::shuffle(targets.begin(), targets.end(), rng_);
+  if (targets_.empty()) {
+    targets_.assign(std::begin(kTargets), std::end(kTargets));
+    std::shuffle(targets_.begin(), targets_.end(), rng_);
+  }
   const long start = Frame();
-  size_t episode = 0;
   while (Frame() - start < frames && bot_.Alive()) {
-    Steer(targets[episode++ % targets.size()]);
+    Steer(targets_[static_cast<size_t>(report_.episodes) % targets_.size()]);
     const int actions = 12 + Pick(30);
     for (int i = 0; i < actions && Frame() - start < frames; ++i) {
       ++report_.actions;
@@ -300,7 +301,7 @@ MonkeyReport Monkey::Run(long frames) {
       Look();
     }
   }
-  report_.frames = Frame() - start;
+  report_.frames += Frame() - start;
   // The last check: the menu is reachable and a new game starts from it.
   report_.trail.push_back("-- end: back to the menu");
   report_.menuAtEnd = bot_.ReturnToMenu() && bot_.StartFromMenu(GameType::Main);

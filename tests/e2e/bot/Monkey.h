@@ -41,7 +41,7 @@ class Monkey {
   /// Plays on `bot`'s game, which has booted to the menu.
   Monkey(PlayBot& bot, uint64_t seed);
   /// Acts until `frames` game frames have run; then goes back to the menu and starts a main
-  /// game as the last check.
+  /// game as the last check. Runs may follow each other: the report adds them up.
   MonkeyReport Run(long frames);
 
  private:
@@ -62,6 +62,7 @@ class Monkey {
   PlayBot& bot_;
   std::mt19937_64 rng_;
   std::vector<Button> buttons_;
+  std::vector<std::string> targets_;  // the episodes' screens, in this seed's order
   MonkeyReport report_;
   std::string episodeTarget_;
 };

@@ -305,6 +305,14 @@ PlayReport PlayBot::Play(GameType type, Goal goal) {
   return report;
 }
 
+bool PlayBot::WaitForParkingBoard(double seconds) {
+  for (int i = 0; i < static_cast<int>(seconds * 10); ++i) {
+    if (ParkingBoardReady(State())) return true;
+    Send({{"cmd", "step"}, {"frames", 6}});
+  }
+  return false;
+}
+
 bool PlayBot::PlayOneMove() {
   Json s = State();
   PlayReport report;

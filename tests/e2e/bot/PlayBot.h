@@ -92,6 +92,10 @@ class PlayBot {
   /// The screen's next-level button when it shows (a challenge with a next level, block board 0).
   bool NextFromWinScreen();
 
+  /// Waits (up to `seconds` of game time) until the parking level's cars stand and the board
+  /// takes drags.
+  bool WaitForParkingBoard(double seconds);
+
   /// One good move in whatever game runs (the type from the state), as Play makes it: a swipe,
   /// a block move, an offer taken. False when the board takes no move now.
   bool PlayOneMove();

@@ -1,0 +1,50 @@
+// Faults the end-to-end plays and the monkey run found, each played again the way a player
+// meets it, through the driver.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/bot/PlayBot.h"
+#include "tests/support/TestSupport.h"
+
+using e2e::GameType;
+using e2e::Json;
+
+// A tap on a car arms it for a drag, and the arming outlives the level. A sea game swaps the
+// car skin, which rebuilds the car pools: the armed car is destroyed with them, and a drag on
+// the new lot used to drive the destroyed car (a use after free; found by monkey seed 1).
+TEST(FoundFaults, ACarArmedBeforeTheSkinChangedIsNotDrivenAfterIt) {
+  testsupport::TempDir data;
+  e2e::PlayBot bot({data.str(), 1, "2026-12-24T10:00:00Z", {}});
+  ASSERT_TRUE(bot.Boot());
+  ASSERT_TRUE(bot.StartFromMenu(GameType::Challenge, 0));
+  ASSERT_TRUE(bot.WaitForParkingBoard(20));
+  const Json before = bot.Send({{"cmd", "cars"}})["cars"];
+  Json car;
+  for (const Json& c : before)
+    if (car.is_null() && c["IsInteractable"] == true) car = c;
+  ASSERT_FALSE(car.is_null()) << before;
+  bot.Send({{"cmd", "tap"}, {"x", car["screen"][0]}, {"y", car["screen"][1]}});
+  ASSERT_TRUE(bot.ReturnToMenu());
+  ASSERT_TRUE(bot.StartFromMenu(GameType::Sea));
+  ASSERT_TRUE(bot.WaitForParkingBoard(20));
+
+  // A swipe that starts on open water.
+  Json from;
+  for (double y = 150; y < 900 && from.is_null(); y += 50)
+    for (double x = 20; x < 450 && from.is_null(); x += 40)
+      if (bot.Send({{"cmd", "raycast"}, {"x", x}, {"y", y}, {"layers", {"Movable"}}})["hit"] == false) from = {x, y};
+  ASSERT_FALSE(from.is_null());
+  bot.Send({{"cmd", "drag"}, {"from", from}, {"to", {from[0], from[1].get<double>() + 150}}, {"frames", 4}});
+  bot.Send({{"cmd", "step"}, {"frames", 30}});
+
+  const Json s = bot.State();
+  EXPECT_EQ(s["levelType"], "sea");
+  EXPECT_EQ(s["HadUseStep"], 0) << "no move was made";
+  const Json cars = bot.Send({{"cmd", "cars"}})["cars"];
+  for (const Json& c : cars) EXPECT_EQ(c["stage"], "WAITING") << c["name"];
+  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
+  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
+  EXPECT_EQ(bot.Close(), 0);
+}
