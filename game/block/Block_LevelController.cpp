@@ -179,8 +179,10 @@ void Block_LevelController::Build(const BlockBoard* deal) {
     mainLight->intensity = 0.53f;
     mainLight->transform()->SetEulerAngles({5.67f, -492.6f, -58.8f});
   }
-  if (!Environment) Environment = LevelController::Environment;
-  if (Environment) Environment->NewLevelTransition(engine::Vector2(3.0f * W, 5.0f * H));
+  // The lot's environment is built anew when its skin changes (a sea game, the store): use the
+  // one standing now, never one remembered from an earlier board.
+  EnvironmentController* environment = LevelController::Environment ? LevelController::Environment : Environment;
+  if (environment) environment->NewLevelTransition(engine::Vector2(3.0f * W, 5.0f * H));
 
   GameController::maxTimeCountDown = static_cast<float>(blockLevel->levelTime);
   GameController::CurTimeCountDown = GameController::maxTimeCountDown;

@@ -56,7 +56,7 @@ class Block_LevelController : public engine::Component {
   std::string blockSkin;
   /// The scene's main light.
   engine::Light* mainLight = nullptr;
-  /// The level environment; the level lifecycle's when not set.
+  /// The level environment set in the scene, used only while the level lifecycle has none.
   EnvironmentController* Environment = nullptr;
   /// Set to (4, 3) and (10, 12) at start; not read.
   std::vector<engine::Vector2Int> LevelSizeGroup;

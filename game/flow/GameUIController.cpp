@@ -138,12 +138,17 @@ void GameUIController::ReplayButton() {
 }
 
 void GameUIController::SkipButton() {
+  // A block board has no skip: the skip ends a parking level on the lot's level-complete panel,
+  // which over a block board left the player with no way back to the menu.
+  if (GameController::levelType == LevelType::block) return;
   GameAudioController::PlayButtonAudio();
   const std::string name = "SkipLevelVideo_lv" + std::to_string(GameController::CurrentLevelId.Get()) + "_Start";
   platform::ADManager::Get()->WatchAD([this] { SkipButtonSuccess(); }, "GamePanel", name, "1");
 }
 
 void GameUIController::SkipButtonSuccess() {
+  // The video may end after the player has gone on to a block game.
+  if (GameController::levelType == LevelType::block) return;
   GameController::TurnsAfterRewardVideo = 0;
   GameController::SkipLevel();
 }

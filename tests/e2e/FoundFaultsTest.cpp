@@ -48,3 +48,49 @@ TEST(FoundFaults, ACarArmedBeforeTheSkinChangedIsNotDrivenAfterIt) {
   EXPECT_EQ(bot.problems(), std::vector<std::string>{});
   EXPECT_EQ(bot.Close(), 0);
 }
+
+// A sea game builds the lot's environment anew in its own skin. Block mode used to keep the
+// environment of its first board and built a later board on the destroyed one (a use after
+// free that ended the program; monkey seeds 2, 4, 5 and 6).
+TEST(FoundFaults, ABlockGameAfterASeaGameBuildsOnTheLotThatStands) {
+  testsupport::TempDir data;
+  e2e::PlayBot bot({data.str(), 1, "2026-12-24T10:00:00Z", {}});
+  ASSERT_TRUE(bot.Boot());
+  for (GameType type : {GameType::Block, GameType::Sea, GameType::Block}) {
+    ASSERT_TRUE(bot.StartFromMenu(type)) << e2e::TypeName(type);
+    bot.Send({{"cmd", "advance"}, {"seconds", 2}});
+    bot.AnswerInterruptions();  // the block guide of the first block game
+    ASSERT_TRUE(bot.ReturnToMenu()) << e2e::TypeName(type);
+    bot.Send({{"cmd", "advance"}, {"seconds", 3}});  // the board has gone
+  }
+  ASSERT_TRUE(bot.StartFromMenu(GameType::Block));
+  Json b;
+  for (int i = 0; i < 5 && b["ready"] != true; ++i) b = bot.Send({{"cmd", "waitBlock"}, {"timeout", 10}});
+  EXPECT_EQ(b["ready"], true) << b["hud"].dump() << " " << b["IsCanMouse"];
+  EXPECT_EQ(bot.State()["environment"]["object"], "Parking");
+  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
+  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
+  EXPECT_EQ(bot.Close(), 0);
+}
+
+// The menu's skip button shows during a block game too. Its video used to skip the board the
+// parking way, onto the lot's level-complete panel, after which the menu could not be reached
+// (monkey seed 3). A block board has no skip: the press is ignored and the board plays on.
+TEST(FoundFaults, TheSkipButtonLeavesABlockBoardAlone) {
+  testsupport::TempDir data;
+  e2e::PlayBot bot({data.str(), 1, "2026-12-24T10:00:00Z", {"--dev", "VideoSeconds=1"}});
+  ASSERT_TRUE(bot.Boot());
+  ASSERT_TRUE(bot.StartFromMenu(GameType::Block));
+  bot.Send({{"cmd", "advance"}, {"seconds", 2}});
+  bot.AnswerInterruptions();
+  if (bot.Shown("GameUI", "SkipButton")) bot.Click("GameUI", "SkipButton", true);
+  bot.AnswerInterruptions();  // a video, if one was asked for
+  bot.Send({{"cmd", "advance"}, {"seconds", 2}});
+  const Json b = bot.Send({{"cmd", "waitBlock"}, {"timeout", 10}});
+  EXPECT_TRUE(b["ready"].get<bool>()) << "the board plays on";
+  EXPECT_FALSE(bot.Shown("Parking", "GetNormalButton")) << "no level-complete panel";
+  EXPECT_TRUE(bot.ReturnToMenu());
+  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
+  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
+  EXPECT_EQ(bot.Close(), 0);
+}

@@ -74,8 +74,10 @@ void Monkey::LoadButtons() {
 }
 
 long Monkey::Frame() {
+  // A game that stopped answering keeps the last frame it reported.
   Json t = bot_.Send({{"cmd", "time"}}, true);
-  return t.contains("frame") ? t["frame"].get<long>() : 0;
+  if (t.contains("frame")) lastFrame_ = t["frame"].get<long>();
+  return lastFrame_;
 }
 
 void Monkey::Note(const std::string& what) {

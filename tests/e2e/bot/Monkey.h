@@ -65,6 +65,7 @@ class Monkey {
   std::vector<std::string> targets_;  // the episodes' screens, in this seed's order
   MonkeyReport report_;
   std::string episodeTarget_;
+  long lastFrame_ = 0;
 };
 
 }  // namespace e2e
