@@ -165,7 +165,6 @@ class Block_LevelController : public engine::Component {
   int generation_ = 0;  // grows at every build, restart and close: stale timers do nothing
   int reshuffles_ = 0;
   bool shuffling_ = false;
-  bool dragging_ = false;
   bool lightSaved_ = false;
   float savedIntensity_ = 1;
   engine::Vector3 savedLightEuler_{0, 0, 0};
