@@ -250,6 +250,15 @@ bool PlayBot::StartFromMenu(GameType type, int challenge) {
         const std::string button = "Level" + std::to_string(challenge + 1);
         if (!Wait({{"widget", {{"panel", "ChallengeUI"}, {"name", button}}}}, 2)) continue;  // press again
         Send({{"cmd", "advance"}, {"seconds", 0.6}});                                        // the list's fade-in
+        // The list may open on another page: swipe it towards the level's button.
+        for (int page = 0; page < 6; ++page) {
+          Json w = Send({{"cmd", "widget"}, {"panel", "ChallengeUI"}, {"name", button}}, true);
+          if (!w["center"].is_array()) break;
+          const double x = w["center"][0], y = w["center"][1];
+          if (x >= 0 && x <= 450) break;
+          Send({{"cmd", "drag"}, {"from", {x < 0 ? 60 : 390, y}}, {"to", {x < 0 ? 390 : 60, y}}, {"frames", 10}});
+          Send({{"cmd", "advance"}, {"seconds", 0.8}});
+        }
         pressed = press("ChallengeUI", button);
         break;
       }
