@@ -31,15 +31,16 @@ TEST_P(MonkeyRun, EndsAliveCleanAndWithTheMenuReachable) {
   e2e::PlayBot bot({data.str(), seed, "2026-12-24T10:00:00Z", {"--dev", "VideoSeconds=1"}});
   ASSERT_TRUE(bot.Boot()) << testing::PrintToString(bot.problems());
   e2e::Monkey monkey(bot, seed);
-  const e2e::MonkeyReport r = monkey.Run(3000);
+  const long frames = 6000;
+  const e2e::MonkeyReport r = monkey.Run(frames);
   std::cout << "  seed " << seed << ": " << r.frames << " frames, " << r.actions << " actions, " << r.episodes
             << " episodes, screens " << testing::PrintToString(r.screens) << "\n";
 
   EXPECT_TRUE(r.menuAtEnd) << Trail(r);
   EXPECT_EQ(r.errors, std::vector<std::string>{}) << Trail(r);
   EXPECT_EQ(bot.problems(), std::vector<std::string>{}) << Trail(r);
-  EXPECT_GE(r.frames, 3000);
+  EXPECT_GE(r.frames, frames);
   EXPECT_EQ(bot.Close(), 0) << Trail(r);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun, ::testing::Values(1, 2, 3, 4));
