@@ -8,7 +8,8 @@
 # parking_test_pch (the same plus GoogleTest) for the test programs and their helpers. Every
 # target of ours gets one at the end of the configure step (parking_apply_pch below), so a new
 # module, test, tool or benchmark has it without a line of its own.
-# A file still includes what it uses: the build without them (-DPARKING_PCH=OFF) must compile too.
+# A file still includes what it uses: the build without them (-DPARKING_PRECOMPILED_HEADERS=OFF,
+# which the desktop build is) must compile too.
 #
 # Every target of ours compiles with the same flags (parking_options), which a shared precompiled
 # header needs; definitions of a target's own (PARKING_VERSION, ...) are not read by these headers.
@@ -22,7 +23,7 @@ set(PARKING_TEST_PCH_HEADERS ${PARKING_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock
 
 # The header each of the two compiles: the list above, C++ files only.
 #
-# Why an optimised g++ 12 build goes without (PARKING_PCH is off there by default): once the
+# Why an optimised g++ 12 build goes without (AUTO leaves them out there, CMakeLists.txt): once the
 # standard headers come from a precompiled file, g++ 12 no longer treats them as system headers for
 # the warnings of its optimiser, and reports its own false -Warray-bounds inside std::string
 # (char_traits.h) in a dozen files; the pragmas that would silence them are not kept in the
