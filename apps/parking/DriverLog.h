@@ -15,6 +15,10 @@ class DriverLog : public engine::RuntimeService {
   ~DriverLog() override;
   const std::vector<engine::LogLine>& lines() const { return lines_; }
   void Clear() { lines_.clear(); }
+  /// Lines said before this log was made (while the runtime started).
+  void Keep(const std::vector<engine::LogLine>& earlier) {
+    lines_.insert(lines_.begin(), earlier.begin(), earlier.end());
+  }
 
  private:
   static constexpr size_t kMaxLines = 5000;

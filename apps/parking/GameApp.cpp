@@ -3,9 +3,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "apps/parking/DriverLog.h"
 #include "engine/audio/AudioOutput.h"
@@ -44,8 +46,19 @@ bool GameApp::Setup() {
   ro.dataDir = options_.dataDir;
   ro.developerSettings = options_.developer;
   ro.fixedFrameTime = options_.frameTime > 0 ? options_.frameTime : (options_.headless ? 1.0 / 60.0 : 0.0);
+  // What the runtime says while it reads the project file comes before the driver's log exists:
+  // keep it for the log, so that a damaged project file shows there too.
+  std::vector<engine::LogLine> early;
+  int earlySink = engine::Log::AddSink([&early](const engine::LogLine& l) { early.push_back(l); });
   rt_ = std::make_unique<engine::Runtime>(ro);
-  rt_->Service<DriverLog>();
+  engine::Log::RemoveSink(earlySink);
+  rt_->Service<DriverLog>().Keep(early);
+  if (rt_->project().empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(ro.contentDir + "/project.json", ec))
+      engine::Log::Write(engine::LogLevel::Error,
+                         ro.contentDir + "/project.json: no such file; no layer names, tags or start scene");
+  }
   // Sound through the machine's output in a windowed run; headless runs and screenshots are silent.
   engine::AudioOutput::Install(*rt_, options_.headless || !options_.screenshot.empty());
   engine::Screen::SetSize(options_.width, options_.height);

@@ -316,7 +316,15 @@ GlRenderer::Texture* GlRenderer::LoadPng(const std::string& path, bool mipmaps, 
   stbi_set_flip_vertically_on_load(1);  // v = 0 is the bottom row, as the UI and meshes expect
   unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
   stbi_set_flip_vertically_on_load(0);
-  if (!px) return nullptr;
+  if (!px) {
+    // A missing file is the caller's to tell; one that is there but will not decode is damaged.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec))
+      engine::Log::Write(LogLevel::Error, "renderer: image file " + path + " cannot be read (" +
+                                              std::string(stbi_failure_reason() ? stbi_failure_reason() : "?") +
+                                              "); drawn without it");
+    return nullptr;
+  }
   if (premultiply) {
     // Colour times coverage in every texel, so that filtering and the smaller mip levels mix a
     // picture's edge with nothing rather than with the black of its clear texels.

@@ -469,12 +469,36 @@ bool Runtime::HasTemplate(const std::string& templateName) {
   return ReadTemplate(templateName, j);
 }
 
+namespace {
+// The shape every object node needs, checked once when a template is read so that a damaged
+// file is said once rather than at every copy made of it.
+std::string NodeShapeError(const Json& node, const std::string& here) {
+  if (!node.is_object()) return here + ": an object node must be a JSON object";
+  if (node.contains("components")) {
+    if (!node["components"].is_array()) return here + ".components: must be an array";
+    for (const Json& c : node["components"])
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+        return here + ".components: an entry needs a \"type\"";
+  }
+  if (node.contains("children")) {
+    if (!node["children"].is_array()) return here + ".children: must be an array";
+    size_t i = 0;
+    for (const Json& child : node["children"]) {
+      std::string e = NodeShapeError(child, here + ".children[" + std::to_string(i++) + "]");
+      if (!e.empty()) return e;
+    }
+  }
+  return "";
+}
+}  // namespace
+
 bool Runtime::ReadTemplate(const std::string& name, Json& out) {
   auto it = templateCache_.find(name);
   if (it != templateCache_.end()) {
     out = it->second;
     return true;
   }
+  if (templateFailed_.count(name)) return false;
   namespace fs = std::filesystem;
   std::string base = options_.contentDir + "/templates";
   std::string found;
@@ -489,26 +513,34 @@ bool Runtime::ReadTemplate(const std::string& name, Json& out) {
         break;
       }
   }
-  if (found.empty()) return false;
-  std::string text;
-  if (!ReadFile(found, text)) return false;
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    Log::Write(LogLevel::Error, found + ": does not parse as a JSON object");
+  auto fail = [&](const std::string& why) {
+    templateFailed_[name] = !found.empty();
+    if (!why.empty()) Log::Write(LogLevel::Error, found + ": " + why + "; template left out");
     return false;
-  }
+  };
+  if (found.empty()) return fail("");
+  std::string text;
+  if (!ReadFile(found, text)) return fail("cannot be read");
+  Json j = Json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return fail("does not parse as a JSON object");
+  if (std::string shape = NodeShapeError(j, "root"); !shape.empty()) return fail(shape);
   templateCache_[name] = j;
+  templateFiles_[name] = fs::relative(found, options_.contentDir, ec).generic_string();
   out = j;
   return true;
 }
 
 GameObject* Runtime::Instantiate(const std::string& templateName, Transform* parent) {
   Json j;
+  const bool saidBefore = templateFailed_.count(templateName) > 0;
   if (!ReadTemplate(templateName, j)) {
-    Log::Write(LogLevel::Error, "template not found: " + templateName);
+    // A file that is there but damaged was named when it was read; each is said once.
+    if (!saidBefore && !templateFailed_[templateName])
+      Log::Write(LogLevel::Error, "template not found: " + templateName);
     return nullptr;
   }
-  return InstantiateJson(j, parent, "templates/" + templateName);
+  auto file = templateFiles_.find(templateName);
+  return InstantiateJson(j, parent, file != templateFiles_.end() ? file->second : "templates/" + templateName);
 }
 
 GameObject* Runtime::Instantiate(const GameObject* original, Transform* parent) {

@@ -198,6 +198,8 @@ class Runtime {
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<GameObject*> persistent_;
   std::map<std::string, Json> templateCache_;
+  std::map<std::string, std::string> templateFiles_;  // name -> its file, once read
+  std::map<std::string, bool> templateFailed_;        // name -> whether its file was there (said once)
   std::string sceneName_;
   std::string pendingScene_;
   std::vector<Hook> hooks_;

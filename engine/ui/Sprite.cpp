@@ -39,15 +39,19 @@ int SpriteCatalog::LoadManifest(const std::string& path) {
   std::ifstream in(path);
   Json j = Json::parse(in, nullptr, false);
   if (!j.is_object() || !j.contains("sprites") || !j["sprites"].is_array()) {
-    Log::Write(LogLevel::Warning, "sprites: " + path + " is not a sprite list");
+    Log::Write(LogLevel::Error, "sprites: " + path + " is not a sprite list; sprites keep their image sizes");
     return 0;
   }
   auto num = [](const Json& a, size_t i) {
     return a.is_array() && a.size() > i && a[i].is_number() ? a[i].get<float>() : 0.0f;
   };
   int n = 0;
+  int bad = 0;
   for (const Json& e : j["sprites"]) {
-    if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) continue;
+    if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) {
+      ++bad;
+      continue;
+    }
     SpriteInfo info;
     if (e.contains("size")) info.size = {num(e["size"], 0), num(e["size"], 1)};
     if (e.contains("border"))
@@ -55,8 +59,13 @@ int SpriteCatalog::LoadManifest(const std::string& path) {
     if (info.size.x > 0 && info.size.y > 0) {
       Sprites()[e["name"].get<std::string>()] = info;
       ++n;
+    } else {
+      ++bad;
     }
   }
+  if (bad > 0)
+    Log::Write(LogLevel::Error, "sprites: " + path + ": " + std::to_string(bad) +
+                                    " entries have no name or size; those sprites keep their image sizes");
   return n;
 }
 

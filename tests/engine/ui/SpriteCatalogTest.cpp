@@ -28,10 +28,15 @@ TEST_F(SpriteSizes, TheManifestIsReadOnFirstUseAndUnknownSpritesKeepTheDefault) 
   EXPECT_EQ(engine::ui::SpriteCatalog::Get("NoSuchSprite").size, engine::Vector2(100, 100));
 }
 
-TEST_F(SpriteSizes, ABrokenManifestIsAWarningAndRegistersNothing) {
+TEST_F(SpriteSizes, ABrokenManifestIsAnErrorAndRegistersNothing) {
   testsupport::TempDir dir;
   std::string path = dir.str() + "/sprites.json";
   std::ofstream(path) << "[1, 2";
   EXPECT_EQ(engine::ui::SpriteCatalog::LoadManifest(path), 0);
-  EXPECT_TRUE(log.Contains("is not a sprite list", engine::LogLevel::Warning));
+  EXPECT_TRUE(log.Contains("is not a sprite list", engine::LogLevel::Error));
+  // Entries without a name or a size are left out and said once; the good ones are kept.
+  std::ofstream(path)
+      << R"({"sprites": [{"name": "Good", "size": [8, 4]}, {"name": 1}, 2, {"name": "Flat", "size": [0, 4]}]})";
+  EXPECT_EQ(engine::ui::SpriteCatalog::LoadManifest(path), 1);
+  EXPECT_TRUE(log.Contains("3 entries have no name or size", engine::LogLevel::Error));
 }
