@@ -358,7 +358,18 @@ GlRenderer::Texture* GlRenderer::SpriteTexture(const std::string& name) {
   // by its path in the content folder.
   if (!t && SafeAssetName(name) && name.find('/') != std::string::npos)
     t = LoadPng(contentDir_ + "/" + name + ".png", true, true);
-  if (!t) engine::Log::Write(LogLevel::Warning, "renderer: no sprite image '" + name + "' (drawn as its colour)");
+  if (!t) {
+    std::error_code ec;
+    const std::string file = contentDir_ + "/sprites/" + name + ".png";
+    if (SafeAssetName(name) && std::filesystem::is_regular_file(file, ec)) {
+      // There but damaged: said when it was read.
+    } else if (SafeAssetName(name) && engine::ui::SpriteCatalog::Has(name)) {
+      // The sprite list names it, so the image belongs to the game and has gone missing.
+      engine::Log::Write(LogLevel::Error, "renderer: sprite image " + file + " is missing (drawn as its colour)");
+    } else {
+      engine::Log::Write(LogLevel::Warning, "renderer: no sprite image '" + name + "' (drawn as its colour)");
+    }
+  }
   sprites_[name].reset(t);
   return t;
 }

@@ -122,6 +122,7 @@ TEST(DamagedContent, OneErrorLineNamesTheFileAndTheGameGoesOn) {
       {"templates/cars/classic/Car3x6.json", Damage::Truncate, Expect::PlaysMain},
       {"templates/cars/classic/Car3x6.json", Damage::WrongShape, Expect::PlaysMain, R"({"components": 7})"},
       // A sprite of the menu (the play button) and the sprite manifest.
+      {"sprites/ButtonGreen.png", Damage::Delete, Expect::PlaysMain},
       {"sprites/ButtonGreen.png", Damage::Garbage, Expect::PlaysMain},
       {"sprites/ButtonGreen.png", Damage::Truncate, Expect::PlaysMain},
       {"sprites/sprites.json", Damage::Garbage, Expect::PlaysMain},
