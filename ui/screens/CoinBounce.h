@@ -1,6 +1,6 @@
 #pragma once
-// What the win and the lose screen share: the bounce of the coin count and the look of the
-// multiplied-reward button.
+// What the win and the lose screen share: the delayed show or hide of their content, the bounce
+// of the coin count and the look of the multiplied-reward button.
 
 #include <string>
 
@@ -8,9 +8,30 @@
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenService.h"
+#include "game/flow/TimerManager.h"
 #include "ui/core/UIBase.h"
 
 namespace ui {
+
+/// Shows or hides the content of `panel` after `delay` seconds on the timer service (at once
+/// without one). The latest call wins: `generation` counts the calls, so a hide still due does
+/// not blank a screen shown since.
+template <class T>
+void SetShownLater(UIBase<T>& panel, int& generation, bool value, float delay) {
+  const int mine = ++generation;
+  game::TimerManager* timers = game::TimerManager::Instance();
+  if (!timers) {
+    panel.SetIsShowPanel(value);
+    return;
+  }
+  engine::Ref<engine::GameObject> self(panel.gameObject());
+  int* latest = &generation;
+  timers->AddTimer(
+      [&panel, self, latest, mine, value] {
+        if (self && *latest == mine) panel.SetIsShowPanel(value);
+      },
+      delay);
+}
 
 /// Scales the coin text and icon of `panel` to 1.2 and back over 0.1 s each way, clearing
 /// `bouncing` at the end, and writes "+" and `amount`. A call while `bouncing` is set is ignored.

@@ -81,29 +81,13 @@ bool LoseGameUI::OffersReplay() {
 
 void LoseGameUI::ShowLosePanelEvent(bool value) {
   DoFadeFrame(loseGameMain, {0, value ? kShownY : kHiddenY}, value, kSlide);
-  SetShownLater(value, value ? 0 : kSlide);
+  SetShownLater(*this, showGeneration_, value, value ? 0 : kSlide);
   GameController::IsActiveTimeCountDown = false;
   if (!value) return;
   if (game::RecordManager* record = game::RecordManager::Instance()) record->StopRecord();
   const bool replay = OffersReplay();
   SetSelfActive(againButton, replay);
   SetSelfActive(returnHomeButton, !replay);
-}
-
-void LoseGameUI::SetShownLater(bool value, float delay) {
-  // The latest show or hide wins: a hide still due must not blank a screen shown since.
-  const int generation = ++showGeneration_;
-  game::TimerManager* timers = game::TimerManager::Instance();
-  if (!timers) {
-    SetIsShowPanel(value);
-    return;
-  }
-  engine::Ref<engine::GameObject> self(gameObject());
-  timers->AddTimer(
-      [this, self, generation, value] {
-        if (self && generation == showGeneration_) SetIsShowPanel(value);
-      },
-      delay);
 }
 
 void LoseGameUI::ShowPanelEvent(bool value) {

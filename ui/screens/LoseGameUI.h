@@ -49,7 +49,6 @@ class LoseGameUI : public UIBase<LoseGameUI> {
   bool isBouncingCoin = false;
 
  private:
-  void SetShownLater(bool value, float delay);
   int showGeneration_ = 0;
   bool pulsing_ = false;
 };

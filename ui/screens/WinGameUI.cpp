@@ -82,26 +82,10 @@ bool WinGameUI::OffersNextLevel() {
 
 void WinGameUI::ShowWinPanelEvent(bool value) {
   DoFadeFrame(winGameMain, {0, value ? kShownY : kHiddenY}, value, kSlide);
-  SetShownLater(value, value ? 0 : kSlide);
+  SetShownLater(*this, showGeneration_, value, value ? 0 : kSlide);
   const bool next = OffersNextLevel();
   SetSelfActive(nextLvButton, next);
   SetSelfActive(returnHomeButton, !next);
-}
-
-void WinGameUI::SetShownLater(bool value, float delay) {
-  // The latest show or hide wins: a hide still due must not blank a screen shown since.
-  const int generation = ++showGeneration_;
-  game::TimerManager* timers = game::TimerManager::Instance();
-  if (!timers) {
-    SetIsShowPanel(value);
-    return;
-  }
-  engine::Ref<engine::GameObject> self(gameObject());
-  timers->AddTimer(
-      [this, self, generation, value] {
-        if (self && generation == showGeneration_) SetIsShowPanel(value);
-      },
-      delay);
 }
 
 void WinGameUI::ShowPanelEvent(bool value) {
