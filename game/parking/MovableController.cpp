@@ -95,6 +95,7 @@ Vector3 MovableController::BackPosition() const { return Position() - transform(
 // --- Placement --------------------------------------------------------------------------------
 
 void MovableController::Init(const MovableObjectData& data) {
+  ++placement_;
   data_ = data;
   dataRecord_ = &data;
   if (!rb) rb = gameObject()->GetComponent<engine::Rigidbody>();
@@ -166,7 +167,8 @@ engine::Routine MovableController::StartBobbing(float delay) {
 
 void MovableController::TryMove(Vector2 delta) {
   engine::Debug::Log(std::string("点击移动  ") + BoolText(isActive) + BoolText(isCollisionMovement));
-  if (!isActive || isCollisionMovement) return;
+  // A car put back into its pool is not on the lot: it has nothing to drive on.
+  if (!isActive || isCollisionMovement || !gameObject()->activeInHierarchy()) return;
   // Once the car is on the road it drives by itself: a drag now would zero the speed the turn
   // is driven at and charge a move that does nothing.
   if (isFinishing_) return;
@@ -322,6 +324,7 @@ void MovableController::Disable() {
   tweens.KillTarget(transform());
   if (collidablePart) tweens.KillTarget(collidablePart);
   gameObject()->SetActive(false);
+  ++placement_;
   isMoving = false;
   isFinishing_ = false;
   isTilting_ = false;

@@ -134,6 +134,9 @@ class MovableController : public engine::Component {
   bool IsMoving() const { return isMoving; }
   /// Footprint length of the car's kind (Size.y), 0 without a kind.
   float Length() const;
+  /// Grows each time the pooled car is placed on a lot or put away: what was done to the car
+  /// as it stood before (an arming for a drag) does not carry over to its next placement.
+  unsigned Placement() const { return placement_; }
 
   // --- Operations --------------------------------------------------------------------------
   /// Places and resets the car from its record (the record must outlive the car's level).
@@ -198,6 +201,7 @@ class MovableController : public engine::Component {
   engine::Routine FinishAfterKnockOver();
   void ApplyBlock();
   void SetGrey(float value);
+  unsigned placement_ = 0;
   /// Spins and shrinks the car away; then the level lifecycle removes it.
   void SpinAway();
   void SetWake(bool shown);

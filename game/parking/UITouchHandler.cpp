@@ -90,12 +90,19 @@ void UITouchHandler::OnPointerDown(engine::ui::PointerEventData& e) {
   }
   isMouseDown = true;
   dragData.Movable = car;
+  dragData.Placement = car->Placement();
   dragData.PressPosition = e.position;
 }
 
 void UITouchHandler::OnDrag(engine::ui::PointerEventData& e) {
   if (!isActive || !isMouseDown || !parking::CountdownRunning()) return;
   MovableController* car = dragData.Movable.Get();
+  if (car && car->Placement() != dragData.Placement) {
+    // The armed car has left the lot since the press.
+    isMouseDown = false;
+    dragData.Movable.Reset();
+    return;
+  }
   if (!car || car->isAttack) return;
   Vector2 delta = dragData.PressPosition - e.position;
   if (delta.magnitude() <= kDragThreshold) return;

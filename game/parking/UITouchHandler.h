@@ -18,6 +18,9 @@ struct DragData {
   /// Held weakly: the car pools are rebuilt when the car skin changes (a sea game, the store),
   /// and an armed car that went with them is no car to drive.
   engine::Ref<MovableController> Movable;
+  /// The car's placement when it was armed: a car put away since (the level ended, it was
+  /// replayed) is no longer armed, even once its pool has placed it on another lot.
+  unsigned Placement = 0;
   engine::Vector2 PressPosition;
 };
 

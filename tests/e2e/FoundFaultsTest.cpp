@@ -49,6 +49,62 @@ TEST(FoundFaults, ACarArmedBeforeTheSkinChangedIsNotDrivenAfterIt) {
   EXPECT_EQ(bot.Close(), 0);
 }
 
+namespace {
+
+// A swipe that starts on open ground of the lot (no car under it), or null.
+Json OpenGround(e2e::PlayBot& bot) {
+  for (double y = 150; y < 900; y += 50)
+    for (double x = 20; x < 450; x += 40)
+      if (bot.Send({{"cmd", "raycast"}, {"x", x}, {"y", y}, {"layers", {"Movable"}}})["hit"] == false) return {x, y};
+  return Json();
+}
+
+}  // namespace
+
+// A tap arms a car for the next drag. When the level ends the car goes back to its pool; a drag
+// in the next game used to drive that put-away car (an error line: a routine started on an
+// inactive object; monkey seeds 1 to 3), or, when the pool placed it again, a car of the new
+// lot that the player never touched. The arming ends with the level the car was armed in.
+TEST(FoundFaults, ACarArmedInAnEndedLevelIsNotDrivenInTheNextGame) {
+  for (GameType next : {GameType::Block, GameType::Main}) {
+    SCOPED_TRACE(e2e::TypeName(next));
+    testsupport::TempDir data;
+    e2e::PlayBot bot({data.str(), 1, "2026-12-24T10:00:00Z", {}});
+    ASSERT_TRUE(bot.Boot());
+    bot.Send({{"cmd", "prefs"}, {"set", {{"FirstBlockModel", 1}}}});  // no block guide in the way
+    ASSERT_TRUE(bot.StartFromMenu(GameType::Challenge, 0));
+    ASSERT_TRUE(bot.WaitForParkingBoard(20));
+    const Json cars = bot.Send({{"cmd", "cars"}})["cars"];
+    Json car;
+    for (const Json& c : cars)
+      if (car.is_null() && c["IsInteractable"] == true) car = c;
+    ASSERT_FALSE(car.is_null()) << cars;
+    bot.Send({{"cmd", "tap"}, {"x", car["screen"][0]}, {"y", car["screen"][1]}});
+    ASSERT_TRUE(bot.ReturnToMenu());
+    ASSERT_TRUE(bot.StartFromMenu(next, 0));
+
+    if (next == GameType::Block) {
+      const Json b = bot.Send({{"cmd", "waitBlock"}, {"timeout", 10}});
+      ASSERT_TRUE(b["ready"].get<bool>()) << b.dump().substr(0, 300);
+      const Json at = b["cells"][0]["screen"];
+      bot.Send({{"cmd", "drag"}, {"from", at}, {"to", {at[0].get<double>() + 150, at[1]}}, {"frames", 6}});
+      bot.Send({{"cmd", "waitBlock"}, {"timeout", 10}});
+    } else {
+      ASSERT_TRUE(bot.WaitForParkingBoard(20));
+      const Json from = OpenGround(bot);
+      ASSERT_FALSE(from.is_null());
+      bot.Send({{"cmd", "drag"}, {"from", from}, {"to", {from[0], from[1].get<double>() + 150}}, {"frames", 4}});
+      bot.Send({{"cmd", "step"}, {"frames", 30}});
+      EXPECT_EQ(bot.State()["HadUseStep"], 0) << "no move was made";
+      const Json after = bot.Send({{"cmd", "cars"}})["cars"];
+      for (const Json& c : after) EXPECT_EQ(c["stage"], "WAITING") << c["name"];
+    }
+    EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
+    EXPECT_EQ(bot.problems(), std::vector<std::string>{});
+    EXPECT_EQ(bot.Close(), 0);
+  }
+}
+
 // A sea game builds the lot's environment anew in its own skin. Block mode used to keep the
 // environment of its first board and built a later board on the destroyed one (a use after
 // free that ended the program; monkey seeds 2, 4, 5 and 6).
