@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "apps/parking/RunRecord.h"
 #include "engine/core/DriverArgs.h"
 #include "engine/core/DriverRegistry.h"
 #include "engine/core/Layers.h"
@@ -149,7 +150,17 @@ Json Driver::Run(const Json& cmd) {
       return engine::DriverError("unknown command " + shown.dump(-1, ' ', false, Json::error_handler_t::replace) +
                                  " (try {\"cmd\":\"help\"})");
     }
-    return engine::DriverRegistry::Run(verb, cmd, rt_);
+    if (!recorder_) return engine::DriverRegistry::Run(verb, cmd, rt_);
+    recorder_->BeginCommand(verb, cmd);
+    Json answer;
+    try {
+      answer = engine::DriverRegistry::Run(verb, cmd, rt_);
+    } catch (...) {
+      recorder_->EndCommand(verb, cmd, Json::object());
+      throw;
+    }
+    recorder_->EndCommand(verb, cmd, answer);
+    return answer;
   } catch (const std::exception& e) {
     // A verb that throws has a bug; the player's log keeps the details, the answer stays ours.
     engine::Log::Write(engine::LogLevel::Error, "driver: " + verb + " failed: " + e.what());

@@ -9,6 +9,8 @@
 
 namespace parking {
 
+class RunRecorder;
+
 /// Runs driver commands against a Runtime.
 class Driver {
  public:
@@ -20,12 +22,15 @@ class Driver {
   engine::Json Run(const engine::Json& command);
   /// True once "quit" was received.
   bool quitRequested() const { return quit_; }
+  /// The recording of this run (`--record`), told of every command a verb runs; or none.
+  void SetRecorder(RunRecorder* recorder) { recorder_ = recorder; }
 
  private:
   engine::Json WaitFor(const engine::Json& command);
   engine::Json Help() const;
   engine::Runtime& rt_;
   bool quit_ = false;
+  RunRecorder* recorder_ = nullptr;
 };
 
 /// The object a driver command names: a path "A/B" from a root, else the first active object of

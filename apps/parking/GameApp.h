@@ -11,6 +11,7 @@
 
 #include "apps/parking/Driver.h"
 #include "apps/parking/Options.h"
+#include "apps/parking/RunRecord.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -41,6 +42,12 @@ class GameApp {
   Driver& driver() { return *driver_; }
 
  private:
+  int RunMode();
+  int RunReplay();
+  /// The data folder's files as a recording keeps them (before the game reads any).
+  void KeepDataFiles(RunRecordHeader& header) const;
+  /// The end of a recorded run: its end line, or the failure of its writing.
+  int FinishRecording(int code);
   int RunDriverHeadless();
   int RunHeadless();
   int RunScreenshot();
@@ -59,6 +66,9 @@ class GameApp {
     std::atomic<bool> closed{false};
   };
   std::shared_ptr<InputQueue> input_;
+  std::unique_ptr<RunRecorder> recorder_;
+  uint64_t seed_ = 0;             // the seed the random source got
+  int64_t replayStartTicks_ = 0;  // a replay: the recorded run's start, to the tick
 };
 
 }  // namespace parking

@@ -50,6 +50,9 @@ std::string Usage() {
          "                           VideoSeconds   length of the stand-in video (default 3)\n"
          "                           LoginDelay     seconds until the stand-in login answers (default 0.5)\n"
          "                           DevPanel       the menu's developer buttons (first, next, previous level)\n"
+         "  --record FILE          write the run (input, clock, seed, settings) to FILE as it goes\n"
+         "  --replay FILE          play a recorded run back headless; print its state record and preferences\n"
+         "  --replay-until FRAME   stop the replay after that frame (with --drive the driver goes on from there)\n"
          "  --help                 this text\n"
          "  --version              print the program's version\n";
 }
@@ -86,6 +89,20 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(o.logFile)) return false;
     } else if (a == "--utc") {
       if (!value(o.utc)) return false;
+    } else if (a == "--record") {
+      if (!value(o.record)) return false;
+      if (o.record.empty()) return error = "--record needs a file name", false;
+    } else if (a == "--replay") {
+      if (!value(o.replay)) return false;
+      if (o.replay.empty()) return error = "--replay needs a file name", false;
+    } else if (a == "--replay-until") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      errno = 0;
+      long long n = std::strtoll(v.c_str(), &end, 10);
+      if (*end || v.empty() || n < 0 || errno == ERANGE)
+        return error = "--replay-until needs a frame number (0 or more)", false;
+      o.replayUntil = n;
     } else if (a == "--dev") {
       if (!value(v)) return false;
       size_t eq = v.find('=');
@@ -123,6 +140,25 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       error = "unknown option " + a;
       return false;
     }
+  }
+  if (o.replayUntil >= 0 && o.replay.empty()) return error = "--replay-until goes with --replay FILE", false;
+  if (!o.replay.empty()) {
+    // A replay starts as the recorded run started: those settings come from its file.
+    for (auto [given, name] : {std::pair{!o.utc.empty(), "--utc"},
+                               {o.hasSeed, "--seed"},
+                               {o.frameTime > 0, "--frame-time"},
+                               {!o.developer.empty(), "--dev"},
+                               {!o.scene.empty(), "--scene"},
+                               {o.frames >= 0, "--frames"},
+                               {!o.screenshot.empty(), "--screenshot"},
+                               {!o.record.empty(), "--record"},
+                               {o.width != 450 || o.height != 1000, "--size"}})
+      if (given)
+        return error = std::string(name) +
+                       " cannot go with --replay: the replay takes the recorded run's clock, seed, "
+                       "settings and size from its file",
+               false;
+    o.headless = true;
   }
   if (o.frames < 0 && !o.screenshot.empty()) o.frames = 1;
   return true;

@@ -26,6 +26,9 @@ struct Options {
   double frameTime = 0;  // fixed frame time; headless defaults to 1/60 s
   int width = 450, height = 1000;
   std::map<std::string, std::string> developer;  // --dev NAME[=VALUE]
+  std::string record;                            // write the run's inputs to this file as they happen
+  std::string replay;                            // play a recorded run back (headless) and answer its end state
+  int64_t replayUntil = -1;                      // stop the replay after this frame (-1: the whole recording)
 };
 
 /// Parses argv; on a bad option answers false and puts the message in `error`.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/core/RunTape.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ class AppFocus : public RuntimeService {
   void SetFocused(bool focused) {
     if (focused == focused_) return;
     focused_ = focused;
+    RunTape::NoteFocus(focused);
     auto copy = listeners_;  // a listener may remove itself
     for (auto& [handle, fn] : copy)
       if (listeners_.count(handle) && fn) fn(focused);

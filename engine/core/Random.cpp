@@ -37,6 +37,10 @@ RandomState& State() {
 
 void Random::InitState(uint64_t seed) { State().Seed(seed); }
 uint64_t Random::NextU64() { return State().Next(); }
+uint64_t Random::Fingerprint() {
+  const RandomState& st = State();
+  return st.s[0] ^ RandomState::Rotl(st.s[1], 13) ^ RandomState::Rotl(st.s[2], 29) ^ RandomState::Rotl(st.s[3], 47);
+}
 float Random::value() { return static_cast<float>(State().Next() >> 40) * (1.0f / 16777216.0f); }
 
 int Random::Range(int minInclusive, int maxExclusive) {

@@ -19,6 +19,9 @@ class Random {
   static float Range(float min, float max);
   /// Next raw 64-bit number.
   static uint64_t NextU64();
+  /// A digest of where the sequence stands, without drawing a number (two runs that drew the
+  /// same numbers from the same seed have the same one).
+  static uint64_t Fingerprint();
 };
 
 }  // namespace engine

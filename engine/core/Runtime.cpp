@@ -11,6 +11,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunTape.h"
 #include "engine/core/StaticState.h"
 
 namespace engine {
@@ -101,6 +102,7 @@ void Runtime::Frame(double realDelta) {
   if (!(dt >= 0)) dt = 0;
   dt = std::min(dt, options_.maximumDeltaTime);
   ++frameCount;
+  RunTape::NoteFrame(frameCount, dt);
   unscaledDeltaTime = dt;
   unscaledTime += dt;
   deltaTime = dt * timeScale;

@@ -3,6 +3,8 @@
 // default portrait 450 x 1000 unless told otherwise. Screen points have their origin at the
 // bottom-left corner, y up.
 
+#include "engine/core/RunTape.h"
+
 namespace engine {
 
 /// The screen (window or offscreen surface) the game draws into.
@@ -12,8 +14,12 @@ struct Screen {
   /// Dots per inch, 0 when unknown.
   static float dpi;
   static void SetSize(int w, int h) {
-    width = w > 0 ? w : 1;
-    height = h > 0 ? h : 1;
+    w = w > 0 ? w : 1;
+    h = h > 0 ? h : 1;
+    if (w == width && h == height) return;
+    width = w;
+    height = h;
+    RunTape::NoteScreenSize(w, h);
   }
 };
 

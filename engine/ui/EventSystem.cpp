@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunTape.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -22,11 +23,28 @@ EventSystem::~EventSystem() = default;
 
 EventSystem& EventSystem::Get() { return Runtime::Current().Service<EventSystem>(); }
 
-void EventSystem::PointerDown(Vector2 p, int id) { queue_.push_back({Kind::Down, p, id, {}}); }
-void EventSystem::PointerMove(Vector2 p, int id) { queue_.push_back({Kind::Move, p, id, {}}); }
-void EventSystem::PointerUp(Vector2 p, int id) { queue_.push_back({Kind::Up, p, id, {}}); }
-void EventSystem::TypeText(const std::string& utf8) { queue_.push_back({Kind::Text, {}, 0, utf8}); }
-void EventSystem::Backspace() { queue_.push_back({Kind::Backspace, {}, 0, {}}); }
+// Every pointer event and typed text enters here, from the window and the driver alike: the run
+// tape hears it here (a recording of the run).
+void EventSystem::PointerDown(Vector2 p, int id) {
+  RunTape::NotePointer('d', p, id);
+  queue_.push_back({Kind::Down, p, id, {}});
+}
+void EventSystem::PointerMove(Vector2 p, int id) {
+  RunTape::NotePointer('m', p, id);
+  queue_.push_back({Kind::Move, p, id, {}});
+}
+void EventSystem::PointerUp(Vector2 p, int id) {
+  RunTape::NotePointer('u', p, id);
+  queue_.push_back({Kind::Up, p, id, {}});
+}
+void EventSystem::TypeText(const std::string& utf8) {
+  RunTape::NoteText(utf8);
+  queue_.push_back({Kind::Text, {}, 0, utf8});
+}
+void EventSystem::Backspace() {
+  RunTape::NoteBackspace();
+  queue_.push_back({Kind::Backspace, {}, 0, {}});
+}
 
 PointerEventData& EventSystem::State(int id) {
   for (auto& p : pointers_)

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunTape.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenService.h"
 #include "platform/bridge/MiniGameBase.h"
@@ -27,12 +28,14 @@ float SettingSeconds(const char* name, float fallback) {
 }
 
 void DeliverLoginPass() {
+  engine::RunTape::NotePhoneAnswer("LoginPass");
   engine::GameObject* receiver = engine::GameObject::Find(StandInActivity::kLoginReceiver);
   if (!receiver || !receiver->SendMessage("LoginPass", "", false))
     Debug::LogWarning("登录完成，但没有加载界面接收LoginPass");
 }
 
 void AnswerBridge(const char* method) {
+  engine::RunTape::NotePhoneAnswer(method);
   if (engine::GameObject* bridge = engine::GameObject::Find(MiniGameBase::kObjectName))
     bridge->SendMessage(method);
   else

@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunTape.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -40,6 +41,7 @@ StandInVideoPanel* StandInVideoPanel::Open(float seconds) {
   if (!panel) {
     engine::Debug::LogError("替身视频界面缺失（模板StandInVideo）");
     if (go) rt.Destroy(go);
+    engine::RunTape::NotePhoneAnswer("ErrorCallback_RewardAd");
     if (engine::GameObject* bridge = engine::GameObject::Find(MiniGameBase::kObjectName))
       bridge->SendMessage("ErrorCallback_RewardAd");
     return nullptr;
@@ -94,6 +96,7 @@ void StandInVideoPanel::Finish(const char* answer) {
   answered_ = true;
   engine::Runtime::Current().Destroy(gameObject());
   if (current_ == this) current_ = nullptr;
+  engine::RunTape::NotePhoneAnswer(answer);
   if (engine::GameObject* bridge = engine::GameObject::Find(MiniGameBase::kObjectName))
     bridge->SendMessage(answer);
   else

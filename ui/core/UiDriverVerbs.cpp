@@ -5,6 +5,7 @@
 
 #include "engine/core/DriverRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RunTape.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -170,6 +171,7 @@ REGISTER_DRIVER_VERB(
       if (!go->activeInHierarchy() || !OnCanvas(go)) return DriverError("click: " + what + " is not shown");
       auto* canvas = go->GetComponentInParent<Canvas>()->rootCanvas();
       if (canvas->renderMode == RenderMode::WorldSpace) {
+        engine::RunTape::NoteSubmit(go->transform()->Path());
         bool taken = EventSystem::ExecuteSubmit(go);
         rt.Step(1);
         return DriverOk({{"submitted", taken}});
