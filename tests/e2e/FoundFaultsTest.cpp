@@ -105,6 +105,36 @@ TEST(FoundFaults, ACarArmedInAnEndedLevelIsNotDrivenInTheNextGame) {
   }
 }
 
+// The corner button is the way home during a level, and the way home is shut while a replay
+// hides the cars. A press then used to switch the board's touch input off all the same: the
+// replayed level came back with its clock running and no touch, so the settings button did
+// nothing (monkey seed 1). A refused press leaves touch input as it was.
+TEST(FoundFaults, AHomePressDuringAReplayLeavesTheReplayedLevelTouchable) {
+  testsupport::TempDir data;
+  e2e::PlayBot bot({data.str(), 1, "2026-12-24T10:00:00Z", {}});
+  ASSERT_TRUE(bot.Boot());
+  ASSERT_TRUE(bot.StartFromMenu(GameType::Sea));
+  ASSERT_TRUE(bot.WaitForParkingBoard(20));
+  ASSERT_TRUE(bot.Click("GameUI", "ReplayButton")) << testing::PrintToString(bot.problems());
+  bot.Send({{"cmd", "step"}, {"frames", 2}});
+  ASSERT_EQ(bot.State()["isReturnActive"], false) << "the replay hides the cars";
+  bot.Click("SettingsPanelUI", "SettingsButton", true);
+  ASSERT_TRUE(bot.Wait({{"state", "isActiveTimeCountDown"}, {"value", true}}, 10)) << "the replay ends";
+  bot.Send({{"cmd", "advance"}, {"seconds", 1}});
+
+  const Json s = bot.State();
+  EXPECT_EQ(s["isGameStage"], true) << "the level plays on";
+  const Json touch = bot.Send({{"cmd", "get"}, {"object", "TouchHandler"}, {"component", "UITouchHandler"}});
+  EXPECT_EQ(touch["fields"]["Enabled"], true);
+  ASSERT_TRUE(bot.Click("GameUI", "SettingButton"));
+  EXPECT_TRUE(bot.Wait({{"widget", {{"panel", "SettingUI"}, {"name", "ExitGameButton_N"}}}}, 3))
+      << "the settings panel opens, with its way out";
+  EXPECT_TRUE(bot.ReturnToMenu());
+  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
+  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
+  EXPECT_EQ(bot.Close(), 0);
+}
+
 // A sea game builds the lot's environment anew in its own skin. Block mode used to keep the
 // environment of its first board and built a later board on the destroyed one (a use after
 // free that ended the program; monkey seeds 2, 4, 5 and 6).

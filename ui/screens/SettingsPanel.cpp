@@ -71,7 +71,10 @@ std::vector<engine::GameObject*> SettingsPanel::Column() const {
 
 void SettingsPanel::SettingsButton() {
   if (!game::GameState::StartStage) {
-    // During a level the corner button is the way home.
+    // During a level the corner button is the way home. The way home is shut while the cars
+    // are being hidden (a replay, a skip): the press is ignored then, and touch input stays
+    // as it was, or the level would come back with its clock running and no touch.
+    if (!game::GameState::isReturnActive) return;
     engine::Debug::Log("跳转回主界面");
     game::UITouchHandler::SetEnabled(false);
     isAnimationActive = false;
