@@ -18,7 +18,7 @@ inline long long g_allocations = 0;
 inline bool g_trap = false;
 
 inline bool g_where = false;
-inline void* g_stacks[4000][8];
+inline void* g_stacks[4000][16];
 inline int g_depths[4000];
 inline int g_stackCount = 0;
 
@@ -37,7 +37,7 @@ inline void Noted() {
   static bool inside = false;
   if (inside || g_stackCount >= 4000) return;
   inside = true;
-  g_depths[g_stackCount] = backtrace(g_stacks[g_stackCount], 8);
+  g_depths[g_stackCount] = backtrace(g_stacks[g_stackCount], 16);
   ++g_stackCount;
   inside = false;
 }

@@ -150,6 +150,31 @@ void BM_SolveEveryShippedLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveEveryShippedLevel)->Unit(benchmark::kMillisecond);
 
+// The largest shipped level (the most cars; the larger lot on a tie), solved and proved
+// shortest as the game's tools do it. The goal is at most 50 ms; goal_share is the time over 50 ms.
+void BM_SolveLargestShippedLevel(benchmark::State& state) {
+  const game::Level* largest = nullptr;
+  for (const auto& [label, l] : Shipped().AllLevels())
+    if (!largest || l->MovableCount() > largest->MovableCount() ||
+        (l->MovableCount() == largest->MovableCount() && l->size.x * l->size.y > largest->size.x * largest->size.y))
+      largest = l;
+  if (!largest) return state.SkipWithError("no shipped levels");
+  game::SolveResult r;
+  for (auto _ : state) {
+    r = game::SolveLevel(*largest);
+    benchmark::DoNotOptimize(r.moves.data());
+  }
+  if (!r.solved()) return state.SkipWithError("the largest shipped level was not solved");
+  state.counters["ms"] = benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
+                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["goal_share"] = benchmark::Counter(static_cast<double>(state.iterations()) / 20.0,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["cars"] = largest->MovableCount();
+  state.counters["swipes"] = r.length();
+  state.counters["proved"] = r.optimal ? 1 : 0;
+}
+BENCHMARK(BM_SolveLargestShippedLevel)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 PARKING_BENCH_MAIN();
