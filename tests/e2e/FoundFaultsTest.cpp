@@ -135,6 +135,46 @@ TEST(FoundFaults, AHomePressDuringAReplayLeavesTheReplayedLevelTouchable) {
   EXPECT_EQ(bot.Close(), 0);
 }
 
+// A video asked for during a level (here the stamina panel's) plays over the board while the
+// level's clock runs on; when the time runs out the add-time offer opens under it. The video
+// takes every press meant for the offer until it ends, and the offer then waits to be answered.
+// The monkey's good move used to press the offer through the video (monkey seed 2): a player
+// watches the video first.
+TEST(FoundFaults, AnOfferUnderAVideoWaitsForTheVideoToEnd) {
+  testsupport::TempDir data;
+  e2e::PlayBot bot({data.str(), 1, "2026-12-24T10:00:00Z", {"--dev", "VideoSeconds=6"}});
+  ASSERT_TRUE(bot.Boot());
+  ASSERT_TRUE(bot.StartFromMenu(GameType::Challenge, 0));
+  ASSERT_TRUE(bot.WaitForParkingBoard(20));
+  ASSERT_TRUE(bot.Click("StrengthPanel", "RestoreStrengthByWatchADButton_N"));
+  bot.Send({{"cmd", "timeScale"}, {"value", 30}});  // the clock runs out within the video
+  Json props;
+  for (int i = 0; i < 40 && props[2]["offerOpen"] != true; ++i) {
+    bot.Send({{"cmd", "advance"}, {"seconds", 0.1}});
+    props = bot.Send({{"cmd", "props"}})["props"];
+  }
+  bot.Send({{"cmd", "timeScale"}, {"value", 1}});
+  ASSERT_EQ(props[2]["offerOpen"], true) << props;
+  ASSERT_TRUE(bot.Shown("StandInVideo", "Close_N")) << "the video still plays";
+
+  // A press on the offer's button lands on the video.
+  const Json get =
+      bot.Send({{"cmd", "widget"}, {"panel", "GameStatesPanel"}, {"name", "GetAddTimeCountDownPropButton_N"}});
+  const Json tap = bot.Send({{"cmd", "tap"}, {"x", get["center"][0]}, {"y", get["center"][1]}});
+  EXPECT_EQ(tap["hit"], "StandInVideo/Content");
+  EXPECT_EQ(bot.Send({{"cmd", "props"}})["props"][2]["CurUseTimes"], 0);
+
+  // The bot's move watches the video, then takes the offer (a second video).
+  EXPECT_TRUE(bot.PlayOneMove());
+  const Json after = bot.Send({{"cmd", "props"}})["props"][2];
+  EXPECT_EQ(after["offerOpen"], false);
+  EXPECT_EQ(after["CurUseTimes"], 1) << "the time was added";
+  EXPECT_GT(bot.State()["curTimeCountDown"].get<double>(), 0);
+  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
+  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
+  EXPECT_EQ(bot.Close(), 0);
+}
+
 // A sea game builds the lot's environment anew in its own skin. Block mode used to keep the
 // environment of its first board and built a later board on the destroyed one (a use after
 // free that ended the program; monkey seeds 2, 4, 5 and 6).

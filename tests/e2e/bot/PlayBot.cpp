@@ -323,6 +323,12 @@ bool PlayBot::WaitForParkingBoard(double seconds) {
 }
 
 bool PlayBot::PlayOneMove() {
+  // A video over the board (asked for by anything) takes every press until it ends, an offer
+  // opened under it included: a player watches it first.
+  if (Shown("StandInVideo", "Close_N")) {
+    if (!Wait({{"gone", "StandInVideo"}}, 15)) Problem("a stand-in video never ended");
+    Send({{"cmd", "step"}, {"frames", 2}});
+  }
   Json s = State();
   PlayReport report;
   int stalls = 0;

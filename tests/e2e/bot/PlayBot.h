@@ -97,7 +97,8 @@ class PlayBot {
   bool WaitForParkingBoard(double seconds);
 
   /// One good move in whatever game runs (the type from the state), as Play makes it: a swipe,
-  /// a block move, an offer taken. False when the board takes no move now.
+  /// a block move, an offer taken; a video over the board is watched first. False when the
+  /// board takes no move now.
   bool PlayOneMove();
 
   /// Answers whatever covers the game and needs an answer so that play can go on: a stand-in
