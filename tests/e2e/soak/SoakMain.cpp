@@ -12,11 +12,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/bot/Monkey.h"
 #include "tests/e2e/bot/PlayBot.h"
+#include "tests/e2e/bot/Replays.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -65,20 +67,28 @@ struct Memory {
   }
 };
 
-int Finish(e2e::PlayBot& bot, std::vector<std::string> faults) {
+// Every run is recorded (--record); the file is kept when the run found a fault, so that the
+// fault can be replayed and turned into a test.
+int Finish(e2e::PlayBot& bot, std::vector<std::string> faults, const std::string& recording) {
   for (const std::string& e : bot.ErrorLines()) faults.push_back("log: " + e);
   for (const std::string& p : bot.problems()) faults.push_back("bot: " + p);
   const int status = bot.Close();
   if (status != 0) faults.push_back("the game ended with status " + std::to_string(status));
   for (const std::string& f : faults) std::printf("FAULT %s\n", f.c_str());
   std::printf("%s\n", faults.empty() ? "clean: no crash, no error, nothing stuck" : "FAULTS FOUND");
+  std::error_code ec;
+  if (faults.empty())
+    std::filesystem::remove(recording, ec);
+  else
+    std::printf("the run is recorded in %s (parking --replay %s)\n", recording.c_str(), recording.c_str());
   return faults.empty() ? 0 : 1;
 }
 
 int RunMonkey(const Args& a) {
   testsupport::TempDir data;
-  e2e::PlayBot bot({data.str(), a.seed, "2026-12-24T10:00:00Z", {"--dev", "VideoSeconds=1"}});
-  if (!bot.Boot()) return Finish(bot, {"the game did not boot"});
+  const std::string recording = e2e::RecordingPath("soak-" + a.mode + "-seed-" + std::to_string(a.seed));
+  e2e::PlayBot bot({data.str(), a.seed, "2026-12-24T10:00:00Z", {"--dev", "VideoSeconds=1", "--record", recording}});
+  if (!bot.Boot()) return Finish(bot, {"the game did not boot"}, recording);
   e2e::Monkey monkey(bot, a.seed);
   Memory memory;
   const auto t0 = std::chrono::steady_clock::now();
@@ -106,13 +116,14 @@ int RunMonkey(const Args& a) {
     faults.push_back("the menu could not be reached at the end; last actions:");
     for (const std::string& t : r.trail) faults.push_back("  " + t);
   }
-  return Finish(bot, faults);
+  return Finish(bot, faults, recording);
 }
 
 int RunLevels(const Args& a) {
   testsupport::TempDir data;
-  e2e::PlayBot bot({data.str(), a.seed, "2026-12-24T10:00:00Z", {"--dev", "VideoSeconds=1"}});
-  if (!bot.Boot()) return Finish(bot, {"the game did not boot"});
+  const std::string recording = e2e::RecordingPath("soak-" + a.mode + "-seed-" + std::to_string(a.seed));
+  e2e::PlayBot bot({data.str(), a.seed, "2026-12-24T10:00:00Z", {"--dev", "VideoSeconds=1", "--record", recording}});
+  if (!bot.Boot()) return Finish(bot, {"the game did not boot"}, recording);
   Memory memory;
   const auto t0 = std::chrono::steady_clock::now();
   int levels = 0, games = 0, moves = 0, videos = 0;
@@ -151,7 +162,7 @@ int RunLevels(const Args& a) {
               levels, games, perType[0], perType[1], perType[2], perType[3], moves, videos, seconds);
   memory.Print();
   if (levels < a.count) faults.push_back("stopped after " + std::to_string(levels) + " levels");
-  return Finish(bot, faults);
+  return Finish(bot, faults, recording);
 }
 
 }  // namespace
