@@ -213,6 +213,34 @@ TEST(FoundFaults, AStartPressedWhileTheSeaGameIsStartingIsIgnored) {
   }
 }
 
+// A replay hides the cars and builds the level again; the way home opens again as soon as the
+// cars are hidden. A return to the menu then used to leave the replay going: it built its level
+// behind the menu, hid the menu's buttons and started the clock there, and the menu took no
+// more presses (monkey seed 1). The return ends the replay.
+TEST(FoundFaults, AReturnToTheMenuDuringAReplayEndsTheReplay) {
+  testsupport::TempDir data;
+  e2e::PlayBot bot({data.str(), 1, "2026-12-24T10:00:00Z", {}});
+  ASSERT_TRUE(bot.Boot());
+  ASSERT_TRUE(bot.StartFromMenu(GameType::Main));
+  ASSERT_TRUE(bot.WaitForParkingBoard(20));
+  ASSERT_TRUE(bot.Click("GameUI", "ReplayButton"));
+  ASSERT_TRUE(bot.Wait({{"state", "isReturnActive"}, {"value", false}}, 2));
+  ASSERT_TRUE(bot.Wait({{"state", "isReturnActive"}, {"value", true}}, 5)) << "the cars are hidden";
+  ASSERT_TRUE(bot.Click("SettingsPanelUI", "SettingsButton"));
+  bot.Send({{"cmd", "advance"}, {"seconds", 3}});
+
+  const Json s = bot.State();
+  EXPECT_EQ(s["stage"], "menu");
+  EXPECT_EQ(s["isActiveTimeCountDown"], false) << "no clock runs in the menu";
+  EXPECT_EQ(s["carsOnLot"], 0);
+  EXPECT_TRUE(bot.Shown("GameUI", "MainPlayButton"));
+  EXPECT_FALSE(bot.Shown("GameUI", "ReplayButton"));
+  EXPECT_TRUE(bot.StartFromMenu(GameType::Main)) << "the menu takes presses";
+  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
+  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
+  EXPECT_EQ(bot.Close(), 0);
+}
+
 // A sea game builds the lot's environment anew in its own skin. Block mode used to keep the
 // environment of its first board and built a later board on the destroyed one (a use after
 // free that ended the program; monkey seeds 2, 4, 5 and 6).
