@@ -116,7 +116,7 @@ void PlayBot::Problem(const std::string& what) {
 }
 
 Json PlayBot::Raw(const Json& command) {
-  Json r = game_->Send(command);
+  Json r = hook_ ? hook_(command, *game_) : game_->Send(command);
   // PARKING_BOT_LOG=FILE keeps every command and its answer: a run to replay line by line.
   if (const char* path = std::getenv("PARKING_BOT_LOG")) {
     if (!log_) log_ = std::make_unique<std::ofstream>(path);

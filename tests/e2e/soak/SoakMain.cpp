@@ -3,6 +3,8 @@
 //   parking_soak monkey [--seed S] [--frames N]   the monkey for N frames from a fresh start
 //   parking_soak levels [--seed S] [--count N]    the bot plays N levels in a row, every game type
 //                                                 in turn, taking videos when stamina runs out
+//   parking_soak kills [--seed S] [--count N]     N kill trials (tests/e2e/kill/KillTrials.h): the
+//                                                 game killed during play and started again
 //
 // Each prints its figures (frames, actions, levels, videos, the program's resident memory after
 // warm-up, at its highest and at the end) and ends with status 1 when the game crashed, logged
@@ -19,6 +21,7 @@
 #include "tests/e2e/bot/Monkey.h"
 #include "tests/e2e/bot/PlayBot.h"
 #include "tests/e2e/bot/Replays.h"
+#include "tests/e2e/kill/KillTrials.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -47,7 +50,7 @@ bool Parse(int argc, char** argv, Args& a) {
     else
       return false;
   }
-  return (a.mode == "monkey" || a.mode == "levels") && argc % 2 == 0;
+  return (a.mode == "monkey" || a.mode == "levels" || a.mode == "kills") && argc % 2 == 0;
 }
 
 /// Resident memory samples of the game program.
@@ -165,6 +168,16 @@ int RunLevels(const Args& a) {
   return Finish(bot, faults, recording);
 }
 
+int RunKills(const Args& a) {
+  e2e::KillOptions options;
+  options.trials = a.count;
+  options.seed = a.seed;
+  options.verbose = std::getenv("PARKING_KILL_TRACE") != nullptr;
+  const e2e::KillReport report = e2e::RunKillTrials(options);
+  e2e::PrintKillReport(report, stdout);
+  return report.faults.empty() && report.trials == a.count ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,8 +185,10 @@ int main(int argc, char** argv) {
   if (!Parse(argc, argv, a)) {
     std::fprintf(stderr,
                  "usage: parking_soak monkey [--seed S] [--frames N]\n"
-                 "       parking_soak levels [--seed S] [--count N]\n");
+                 "       parking_soak levels [--seed S] [--count N]\n"
+                 "       parking_soak kills [--seed S] [--count N]\n");
     return 2;
   }
+  if (a.mode == "kills") return RunKills(a);
   return a.mode == "monkey" ? RunMonkey(a) : RunLevels(a);
 }
