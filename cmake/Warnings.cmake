@@ -91,12 +91,13 @@ function(parking_add_module_folders)
   endforeach()
 endfunction()
 
-# parking_test_programs: every program defined under tests/ (and, through their dependencies,
-# the programs and tools they run). The sanitizer pass builds only this target: no benchmarks,
-# no tools that no test runs. Collected at the end of the configure step, when all exist.
+# parking_test_programs: every program defined under tests/ and fuzz/ (the fuzz targets' replays;
+# through their dependencies, also the programs and tools they run). The sanitizer pass builds
+# only this target: no benchmarks, no tools that no test runs. Collected at the end of the
+# configure step, when all exist.
 function(parking_collect_test_programs)
   set(found "")
-  set(dirs "${CMAKE_SOURCE_DIR}/tests")
+  set(dirs "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_SOURCE_DIR}/fuzz")
   while(dirs)
     list(POP_FRONT dirs dir)
     get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)

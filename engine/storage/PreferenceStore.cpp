@@ -397,24 +397,11 @@ void PreferenceStore::Write() {
   saved_ = false;
 }
 
-void PreferenceStore::Changed() {
-  if (batchDepth_ > 0)
-    batchChanged_ = true;
-  else
-    Write();
-}
-
-void PreferenceStore::EndBatch() {
-  if (--batchDepth_ > 0 || !batchChanged_) return;
-  batchChanged_ = false;
-  Write();
-}
-
 void PreferenceStore::Put(const std::string& key, PrefValue value) {
   auto it = values_.find(key);
   if (it != values_.end() && it->second == value && saved_) return;
   values_[key] = std::move(value);
-  Changed();
+  Write();
 }
 
 void PreferenceStore::SetInt(const std::string& key, int value) { Put(key, value); }
@@ -442,18 +429,18 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
 bool PreferenceStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
-  if (values_.erase(key) > 0 || !saved_) Changed();
+  if (values_.erase(key) > 0 || !saved_) Write();
 }
 
 void PreferenceStore::DeleteAll() {
   if (!values_.empty() || !saved_) {
     values_.clear();
-    Changed();
+    Write();
   }
 }
 
 void PreferenceStore::Save() {
-  if (!saved_) Changed();
+  if (!saved_) Write();
 }
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/JsonNumber.h"
+
 namespace game {
 
 using engine::Json;
@@ -14,15 +16,14 @@ using engine::Vector3;
 
 namespace {
 
+// A number a float holds: finite, and not so large that narrowing it would make it infinite
+// (1e39 is a finite double, but written back it would be null and the file would no longer read).
+bool ReadFloat(const Json& j, float& v) { return engine::FitNumber(j, v) == engine::NumberFit::Fits; }
 bool ReadVec2(const Json& j, Vector2& v) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-  v = {j[0].get<float>(), j[1].get<float>()};
-  return std::isfinite(v.x) && std::isfinite(v.y);
+  return j.is_array() && j.size() == 2 && ReadFloat(j[0], v.x) && ReadFloat(j[1], v.y);
 }
 bool ReadVec3(const Json& j, Vector3& v) {
-  if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number()) return false;
-  v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+  return j.is_array() && j.size() == 3 && ReadFloat(j[0], v.x) && ReadFloat(j[1], v.y) && ReadFloat(j[2], v.z);
 }
 Json Vec(Vector2 v) { return Json::array({v.x, v.y}); }
 Json Vec(Vector3 v) { return Json::array({v.x, v.y, v.z}); }
@@ -40,8 +41,9 @@ struct Reader {
   }
   void Float(const char* f, float& v, float min, bool minExclusive) {
     if (!j.contains(f)) return;
-    if (!j[f].is_number() || !std::isfinite(j[f].get<double>())) return Fail(f, "not a number");
-    float x = j[f].get<float>();
+    float x = 0;
+    engine::NumberFit fit = engine::FitNumber(j[f], x);
+    if (fit != engine::NumberFit::Fits) return Fail(f, engine::NumberFitText(fit));
     if (minExclusive ? x <= min : x < min)
       return Fail(f, "must be " + std::string(minExclusive ? "above " : "at least ") + Num(min));
     v = x;

@@ -99,6 +99,13 @@ TEST(LevelFiles, BrokenLevelsAreReportedAndLeftOutWhileTheRestLoad) {
        "level \"broken\": tapsPropGroup[0]: must be six whole numbers"},
       {"move limit out of range", With([](Json& j) { j["maxStepRemain"] = 4294967297LL; }),
        "level \"broken\": maxStepRemain: out of range"},
+      // Finite doubles that a float cannot hold: narrowed they would be infinite, written back null.
+      {"scale past a float", With([](Json& j) { j["movableScale"] = 4.4e88; }),
+       "level \"broken\": movableScale: out of range"},
+      {"position past a float", With([](Json& j) {
+         j["movableObjects"][0]["position"] = {1e39, 0};
+       }),
+       "level \"broken\": movableObjects[0].position: must be two numbers"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
