@@ -64,14 +64,18 @@ set(ENV{PKG_CONFIG_LIBDIR} "${PARKING_WEB_SYSROOT}/lib/pkgconfig:${PARKING_WEB_P
 set(PARKING_WEB_PAGE_DIR "${CMAKE_SOURCE_DIR}/web/page")
 
 # Sound clips are synthesised by a desktop tool (apps/soundgen), which a WebAssembly build cannot
-# run: ./scripts/web makes them with a small desktop build first and passes the folder here.
+# run: ./scripts/web makes them with a small desktop build first and passes the folders here.
 set(PARKING_WEB_SOUNDS "" CACHE PATH "Folder of the synthesised sound clips to pack (from a desktop build)")
-set(PARKING_WEB_SOUNDS_OGG "" CACHE PATH "The same clips with the long ones as OGG (packed when OGG decodes)")
+set(PARKING_WEB_SOUNDS_OGG "" CACHE PATH "The short clips, packed with the game when OGG decodes")
+set(PARKING_WEB_MUSIC "" CACHE PATH "The long clips (music) as OGG, fetched by the page after the first frame")
 
 # parking_web_app(TARGET): links TARGET as the web page's program in build/web/site: parking.js
 # (with web/storage.js, which keeps the data folder in IndexedDB), parking.wasm and parking.data,
-# which holds the content (at /content), the subset font (at /fonts/GameFont.otf) and the sound
-# clips (at /content/sounds).
+# which holds the content (at /content), the subset font (at /fonts/GameFont.otf) and the short
+# sound clips (at /content/sounds). The music (site/music/*.ogg) is not in parking.data: the page
+# fetches it once the game shows its first frame (web/page/page.js), so that the game starts on
+# the smaller download. TARGET_site (built by default) writes site/files.js and the compressed
+# copies of the page's files (web/site.py).
 function(parking_web_app target)
   # The page's folder holds only what is served.
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/site")
@@ -84,11 +88,15 @@ function(parking_web_app target)
     add_dependencies(${target} game_font)
   endif()
   set(sounds "${PARKING_WEB_SOUNDS}")
-  # The clips with the music as OGG when the sound engine decodes OGG here.
-  if(TARGET engine_audio AND PARKING_WEB_SOUNDS_OGG AND EXISTS "${PARKING_WEB_SOUNDS_OGG}")
+  set(music "")
+  # The music comes later, as OGG, when the sound engine decodes OGG here; else every clip is
+  # packed as WAV (a download four times the size, but the game still has its music).
+  if(TARGET engine_audio AND PARKING_WEB_SOUNDS_OGG AND EXISTS "${PARKING_WEB_SOUNDS_OGG}"
+     AND PARKING_WEB_MUSIC AND EXISTS "${PARKING_WEB_MUSIC}")
     get_target_property(audio_defs engine_audio COMPILE_DEFINITIONS)
     if(audio_defs MATCHES "PARKING_HAVE_STB_VORBIS")
       set(sounds "${PARKING_WEB_SOUNDS_OGG}")
+      set(music "${PARKING_WEB_MUSIC}")
     endif()
   endif()
   if(sounds)
@@ -96,20 +104,25 @@ function(parking_web_app target)
     file(GLOB sound_files CONFIGURE_DEPENDS "${sounds}/*")
     list(APPEND content_files ${sound_files})
   endif()
+  if(NOT music)
+    message(STATUS "Web: the music is packed with the game (no OGG decoding or no OGG folder)")
+  endif()
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
     -sEXIT_RUNTIME=0
-    -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
+    -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,FS,ENV
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     "--pre-js=${CMAKE_SOURCE_DIR}/web/storage.js"
+    "--js-library=${CMAKE_SOURCE_DIR}/web/library.js"
     -lGL
     -lopenal
     ${packed}
     "--exclude-file=*.md")
   # Pack again when a packed file changes (the globs are read again at every configure).
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${content_files} "${CMAKE_SOURCE_DIR}/web/storage.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${content_files} "${CMAKE_SOURCE_DIR}/web/storage.js"
+    "${CMAKE_SOURCE_DIR}/web/library.js")
   # The page's own files, copied next to the program whenever one changes.
   file(GLOB page_files CONFIGURE_DEPENDS "${PARKING_WEB_PAGE_DIR}/*")
   set(copies "")
@@ -122,4 +135,15 @@ function(parking_web_app target)
   endforeach()
   add_custom_target(${target}_page DEPENDS ${copies})
   add_dependencies(${target} ${target}_page)
+  # The music beside the page, the list of files, the compressed copies: every build (the script
+  # does only what changed).
+  find_program(PARKING_WEB_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+  set(music_arg "")
+  if(music)
+    set(music_arg --music "${music}")
+  endif()
+  add_custom_target(${target}_site ALL
+    COMMAND "${PARKING_WEB_PYTHON}" "${CMAKE_SOURCE_DIR}/web/site.py" "${CMAKE_BINARY_DIR}/site" ${music_arg}
+    DEPENDS ${target} ${target}_page "${CMAKE_SOURCE_DIR}/web/site.py"
+    COMMENT "The web page's files: music, list, compressed copies" VERBATIM)
 endfunction()

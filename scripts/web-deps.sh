@@ -14,7 +14,8 @@ SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo
 
 # lld: Emscripten's linker, whose package also gives the desktop builds their faster linker (ld.lld).
-pkgs=(emscripten binaryen chromium nodejs dpkg-dev xz-utils vorbis-tools lld)
+# zopfli, brotli: the compressed copies of the page's files (web/site.py).
+pkgs=(emscripten binaryen chromium nodejs dpkg-dev xz-utils vorbis-tools lld zopfli brotli)
 command -v npm >/dev/null || pkgs+=(npm)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -123,6 +123,7 @@ bool GameApp::Setup() {
     }
     driver_->SetRecorder(recorder_.get());
   }
+  if (worldMade_) worldMade_(*rt_);
 
   std::string scene = options_.scene;
   if (scene.empty()) scene = rt_->project().value("startScene", std::string());

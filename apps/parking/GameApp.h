@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,6 +34,9 @@ class GameApp {
   /// Makes the world from the options (log, clock, seed, data folder, start scene); Run() calls
   /// it first. The web build calls it itself and then hands Tick() to the browser.
   bool Setup();
+  /// Called by Setup() once the world's services exist, before the start scene loads (the web
+  /// build tells the sound system which clips arrive later).
+  void OnWorldMade(std::function<void(engine::Runtime&)> f) { worldMade_ = std::move(f); }
   /// Opens the window front end (or an offscreen surface) and attaches its renderer to the
   /// world; false with `error` when there is no window backend or no GL. Run() calls it for
   /// windowed runs and screenshots; the web build calls it after Setup().
@@ -69,6 +73,7 @@ class GameApp {
   std::unique_ptr<RunRecorder> recorder_;
   uint64_t seed_ = 0;             // the seed the random source got
   int64_t replayStartTicks_ = 0;  // a replay: the recorded run's start, to the tick
+  std::function<void(engine::Runtime&)> worldMade_;
 };
 
 }  // namespace parking

@@ -525,7 +525,14 @@ RunReplayResult RunReplayer::Play(const RunRecordFile& file, int64_t until) {
         break;
       case K::Sync: {
         Json here = RunDigest(rt_.frameCount);
-        if (here != it.json) Diverged(file, it.line, "the world is " + Shown(here) + ", recorded " + Shown(it.json));
+        if (here != it.json) {
+          std::string what;
+          for (auto& [k, v] : here.items())
+            if (!it.json.contains(k) || it.json[k] != v)
+              what += (what.empty() ? "" : ", ") + k + " " + Shown(v) + " (recorded " +
+                      (it.json.contains(k) ? Shown(it.json[k]) : std::string("none")) + ")";
+          Diverged(file, it.line, "the world differs: " + what);
+        }
         break;
       }
       default:

@@ -4,8 +4,10 @@
 #include <emscripten/html5.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/parking/GameApp.h"
 
@@ -13,10 +15,12 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/AppFocus.h"
 #include "engine/core/DriverRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 
 namespace parking {
 namespace {
@@ -25,6 +29,11 @@ namespace {
 // content at /content.
 constexpr const char* kDataFolder = "/data";
 constexpr const char* kContentFolder = "/content";
+// The music the page fetches after the first frame lands here (page.js).
+constexpr const char* kLateSoundsFolder = "/late/sounds";
+// Above this many drawing-buffer pixels per CSS pixel the scene is drawn without multisampling:
+// its pixels are too small for stair-steps to show, and multisampling would cost the most there.
+constexpr double kMultisampleMaxRatio = 1.5;
 
 Options g_options;
 std::unique_ptr<GameApp> g_app;
@@ -68,6 +77,94 @@ EM_JS(void, web_report_start, (int ok, double firstFrameMs, const char* reason),
 // The last error line of the log: the reason shown when the start fails.
 std::string g_lastError;
 
+// The file names of the clips the page fetches after the first frame ("music1.ogg"), one a line.
+EM_JS(char*, web_late_clips, (), {
+  var files = Module.parkingLateClips ? Module.parkingLateClips() : [];
+  var text = files.join("\n");
+  var size = lengthBytesUTF8(text) + 1;
+  var out = _malloc(size);
+  stringToUTF8(text, out, size);
+  return out;
+});
+
+// The phone's keyboard: a hidden text field of the page takes the typing while an input field of
+// the game is being edited (page.js).
+EM_JS(void, web_text_focus, (const char* text), {
+  if (Module.parkingTextFocus) Module.parkingTextFocus(UTF8ToString(text));
+});
+EM_JS(void, web_text_show, (const char* text), {
+  if (Module.parkingTextShow) Module.parkingTextShow(UTF8ToString(text));
+});
+EM_JS(void, web_text_blur, (), {
+  if (Module.parkingTextBlur) Module.parkingTextBlur();
+});
+
+// What came from the page between frames, handled at the start of the next one (inside the
+// world's frame, like every other input).
+struct PageEvent {
+  enum Kind { ClipArrived, ClipFailed, Text, TextDone } kind;
+  std::string a, b;
+};
+std::vector<PageEvent> g_pageEvents;
+// The input field whose text the page's hidden field holds, and the text it was shown last.
+engine::Ref<engine::GameObject> g_editing;
+std::string g_editingShown;
+bool g_fieldOffered = false;  // the page focused its field for a tap (parking_web_text_field_at)
+
+engine::ui::InputField* EditedField() {
+  engine::GameObject* go = g_app->runtime().Service<engine::ui::EventSystem>().selected();
+  auto* field = go ? go->GetComponent<engine::ui::InputField>() : nullptr;
+  return field && field->isFocused() ? field : nullptr;
+}
+
+void HandlePageEvents() {
+  std::vector<PageEvent> events;
+  events.swap(g_pageEvents);
+  auto& audio = g_app->runtime().Service<engine::AudioSystem>();
+  for (const PageEvent& e : events) {
+    std::string clip = std::filesystem::path(e.a).stem().string();
+    switch (e.kind) {
+      case PageEvent::ClipArrived:
+        engine::Log::Write(engine::LogLevel::Info, "sound clip \"" + clip + "\" arrived");
+        audio.ClipArrived(clip);
+        break;
+      case PageEvent::ClipFailed:
+        audio.ClipFailed(clip, e.b);
+        break;
+      case PageEvent::Text:
+        if (engine::ui::InputField* field = EditedField()) field->SetText(e.a);
+        break;
+      case PageEvent::TextDone:
+        if (EditedField()) g_app->runtime().Service<engine::ui::EventSystem>().SetSelected(nullptr);
+        break;
+    }
+  }
+}
+
+// Keeps the page's hidden text field in step with the game's input field: focused (the phone's
+// keyboard up) while one is edited, holding its text, and let go when editing ends.
+void FollowEditedField() {
+  engine::ui::InputField* field = EditedField();
+  engine::GameObject* go = field ? field->gameObject() : nullptr;
+  if (!go) {
+    // Editing ended, or the tap the page focused its field for did not start it after all.
+    if (g_editing.Get() || g_fieldOffered) web_text_blur();
+    g_editing = nullptr;
+    g_fieldOffered = false;
+    return;
+  }
+  g_fieldOffered = false;
+  if (go != g_editing.Get()) {
+    web_text_focus(field->text().c_str());
+    g_editingShown = field->text();
+    g_editing = go;
+  } else if (field && field->text() != g_editingShown) {
+    // Cut to the field's limit, or typed by the driver: the page's field shows what the game has.
+    g_editingShown = field->text();
+    web_text_show(g_editingShown.c_str());
+  }
+}
+
 void Fail(const std::string& reason) {
   g_state = State::Failed;
   web_report_start(0, 0, (reason.empty() ? g_lastError : reason).c_str());
@@ -75,11 +172,13 @@ void Fail(const std::string& reason) {
 
 void Frame() {
   double start = emscripten_get_now();
+  HandlePageEvents();
   if (!g_app->Tick()) {
     engine::Log::Write(engine::LogLevel::Info, "the game has ended");
     emscripten_cancel_main_loop();
     return;
   }
+  FollowEditedField();
   if (g_firstFrame) {
     g_firstFrame = false;
     web_report_start(1, emscripten_get_now() - start, nullptr);
@@ -155,6 +254,30 @@ void ReportBadOptions(const std::string& error) {
 extern "C" EMSCRIPTEN_KEEPALIVE void parking_web_start(int stored) {
   using namespace parking;
   g_app = std::make_unique<GameApp>(g_options);
+  // The music is not in the first download: the page fetches it after the first frame. Until
+  // then a track the game asks for waits for its clip (and starts when it arrives).
+  g_app->OnWorldMade([](engine::Runtime& rt) {
+    char* list = web_late_clips();
+    std::vector<std::string> clips;
+    for (std::string line; const char c : std::string(list) + "\n") {
+      if (c != '\n') {
+        line += c;
+      } else if (!line.empty()) {
+        clips.push_back(std::filesystem::path(line).stem().string());
+        line.clear();
+      }
+    }
+    std::free(list);
+    if (clips.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(kLateSoundsFolder, ec);
+    auto& audio = rt.Service<engine::AudioSystem>();
+    audio.AddClipFolder(kLateSoundsFolder);
+    audio.ExpectClips(clips);
+  });
+  // Multisampling only where its pixels are big enough to show stair-steps (the renderer reads
+  // PARKING_MSAA when the window opens; a value the page set wins).
+  if (emscripten_get_device_pixel_ratio() > kMultisampleMaxRatio) setenv("PARKING_MSAA", "1", 0);
   std::string error;
   if (!g_app->Setup()) {
     Fail("");
@@ -194,6 +317,39 @@ extern "C" EMSCRIPTEN_KEEPALIVE void parking_web_start(int stored) {
 extern "C" EMSCRIPTEN_KEEPALIVE void parking_web_log(int level, const char* text) {
   auto l = level <= 0 ? engine::LogLevel::Info : level == 1 ? engine::LogLevel::Warning : engine::LogLevel::Error;
   engine::Log::Write(l, text ? text : "");
+}
+
+/// The page fetched a clip of the music (file: its name, "music1.ogg") into the late sounds
+/// folder (ok), or could not (why).
+extern "C" EMSCRIPTEN_KEEPALIVE void parking_web_clip_arrived(const char* file, int ok, const char* why) {
+  using namespace parking;
+  g_pageEvents.push_back({ok ? PageEvent::ClipArrived : PageEvent::ClipFailed, file ? file : "", why ? why : ""});
+}
+
+/// The text of the page's hidden field after the player typed (the whole text, not a change).
+extern "C" EMSCRIPTEN_KEEPALIVE void parking_web_text(const char* text) {
+  parking::g_pageEvents.push_back({parking::PageEvent::Text, text ? text : "", ""});
+}
+
+/// The player is done typing (the keyboard's Enter, or the keyboard put away).
+extern "C" EMSCRIPTEN_KEEPALIVE void parking_web_text_done() {
+  parking::g_pageEvents.push_back({parking::PageEvent::TextDone, "", ""});
+}
+
+/// Whether a tap at this page point (CSS pixels from the top-left) lands on an input field that
+/// takes text: the page asks while the finger lifts, so that it can focus its hidden field at
+/// once (phones open their keyboard only for a focus made during a tap). Focuses it too.
+extern "C" EMSCRIPTEN_KEEPALIVE int parking_web_text_field_at(double x, double y) {
+  using namespace parking;
+  if (g_state != State::Running) return 0;
+  double ratio = emscripten_get_device_pixel_ratio();
+  engine::Vector2 p{static_cast<float>(x * ratio), static_cast<float>(engine::Screen::height - y * ratio)};
+  engine::GameObject* hit = g_app->runtime().Service<engine::ui::EventSystem>().RaycastScreen(p);
+  auto* field = hit ? hit->GetComponentInParent<engine::ui::InputField>() : nullptr;
+  if (!field || !field->interactable) return 0;
+  web_text_focus(field->text().c_str());
+  g_fieldOffered = true;
+  return 1;
 }
 
 /// Runs one automation-driver command line (the same JSON as `--drive`) and answers its JSON

@@ -108,7 +108,7 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& name, 
 std::shared_ptr<const AudioClip> AudioSystem::GetClip(const std::string& name) {
   auto it = clips_.find(name);
   if (it != clips_.end()) return it->second;
-  if (missing_.count(name)) return nullptr;
+  if (missing_.count(name) || expected_.count(name)) return nullptr;
   std::string why;
   std::shared_ptr<const AudioClip> clip = LoadClip(name, why);
   if (!clip) {
@@ -124,6 +124,29 @@ void AudioSystem::AddClip(std::shared_ptr<const AudioClip> clip) {
   if (!clip) return;
   missing_.erase(clip->name);
   clips_[clip->name] = std::move(clip);
+}
+
+void AudioSystem::ExpectClips(const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    if (clips_.count(name)) continue;
+    expected_.insert(name);
+    missing_.erase(name);
+  }
+}
+
+void AudioSystem::ClipArrived(const std::string& name) {
+  if (!expected_.erase(name)) return;
+  if (waiting_.name != name) return;
+  WaitingTrack track = waiting_;
+  waiting_ = {};
+  PlayMusic(track.name, track.loop);
+}
+
+void AudioSystem::ClipFailed(const std::string& name, const std::string& why) {
+  if (!expected_.erase(name)) return;
+  missing_.insert(name);  // said here, once: asking for it later stays quiet
+  if (waiting_.name == name) waiting_ = {};
+  Log::Write(LogLevel::Warning, "sound clip \"" + name + "\" did not arrive (" + why + "): playing on without it");
 }
 
 // --- Channels ----------------------------------------------------------------------------------
@@ -219,6 +242,7 @@ void AudioSystem::Stop(VoiceId voice) {
 }
 
 void AudioSystem::StopChannel(AudioChannel channel) {
+  if (channel == AudioChannel::Music) waiting_ = {};
   std::vector<VoiceId> ids;
   for (const Voice& v : voices_)
     if (v.channel == channel) ids.push_back(v.id);
@@ -266,6 +290,12 @@ void AudioSystem::Update(double seconds) {
 
 bool AudioSystem::PlayMusic(const std::string& name, bool loop) {
   if (const Voice* v = FindVoice(music_); v && v->clip->name == name && device_->IsPlaying(music_)) return true;
+  if (expected_.count(name)) {
+    // On its way: the track asked for last starts when it arrives, in place of what plays now.
+    StopChannel(AudioChannel::Music);
+    waiting_ = {name, loop};
+    return true;
+  }
   std::shared_ptr<const AudioClip> clip = GetClip(name);
   if (!clip) return false;
   StopChannel(AudioChannel::Music);

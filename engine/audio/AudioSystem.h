@@ -143,6 +143,17 @@ class AudioSystem : public RuntimeService {
   std::shared_ptr<const AudioClip> GetClip(const std::string& name);
   /// Adds a clip made in code under its name (replacing a loaded one of that name).
   void AddClip(std::shared_ptr<const AudioClip> clip);
+  /// Clips that come after the start (the browser fetches the music once the game shows its
+  /// first frame). Until one arrives, asking for it is no error: GetClip answers nullptr
+  /// quietly, and a track asked for with PlayMusic waits and starts as soon as it is there.
+  void ExpectClips(const std::vector<std::string>& names);
+  /// An expected clip is now in one of the sound folders: the track waiting for it starts.
+  void ClipArrived(const std::string& name);
+  /// An expected clip will not come: one warning line; the game goes on without it (a track
+  /// waiting for it leaves the music silent).
+  void ClipFailed(const std::string& name, const std::string& why);
+  /// True while the clip is expected and has not arrived.
+  bool IsClipExpected(const std::string& name) const { return expected_.count(name) != 0; }
 
   // --- Channels --------------------------------------------------------------------------------
   /// Channel volume, 0..1 (clamped); playing voices follow at once.
@@ -173,7 +184,8 @@ class AudioSystem : public RuntimeService {
 
   // --- Music -----------------------------------------------------------------------------------
   /// Plays a track on the music channel in place of the current one (the same track keeps
-  /// playing). False when the clip is missing; the old track then keeps playing.
+  /// playing). False when the clip is missing; the old track then keeps playing. A track that
+  /// is expected but not there yet (ExpectClips) stops the old one and starts once it arrives.
   bool PlayMusic(const std::string& name, bool loop = true);
   /// Plays one of the tracks, picked with the engine's random source. False for an empty list
   /// or a missing clip.
@@ -181,6 +193,8 @@ class AudioSystem : public RuntimeService {
   void StopMusic();
   /// Name of the track that plays, or "".
   std::string currentMusic() const;
+  /// Name of the track that waits for its clip to arrive, or "".
+  const std::string& waitingMusic() const { return waiting_.name; }
 
   // --- Vibration -------------------------------------------------------------------------------
   /// The vibration switch (on at start).
@@ -234,7 +248,12 @@ class AudioSystem : public RuntimeService {
   std::unique_ptr<AudioDevice> device_;
   std::vector<std::string> extraFolders_;
   std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
-  std::set<std::string> missing_;  // names already reported
+  std::set<std::string> missing_;   // names already reported
+  std::set<std::string> expected_;  // clips still to come (ExpectClips)
+  struct WaitingTrack {
+    std::string name;
+    bool loop = true;
+  } waiting_;
   Channel channels_[2];
   float master_ = 1;
   std::vector<Voice> voices_;  // oldest first

@@ -12,8 +12,8 @@ Json ChannelJson(const AudioSystem& audio, AudioChannel c) {
 
 REGISTER_DRIVER_VERB(
     "audio",
-    "{all?}: the sound device, channel volumes, music track, voices playing, and the plays and vibrations since the "
-    "last call (all: every one still on record)",
+    "{all?}: the sound device, channel volumes, music track (and one waiting for its clip to arrive), voices "
+    "playing, and the plays and vibrations since the last call (all: every one still on record)",
     DriverArgSpec(DriverArg::Bool("all").Default(false)), [](const DriverArgs& a, Runtime& rt) {
       AudioSystem& audio = rt.Service<AudioSystem>();
       uint64_t after = a.Bool("all") ? 0 : audio.driverMark;
@@ -46,6 +46,7 @@ REGISTER_DRIVER_VERB(
                        {"music", ChannelJson(audio, AudioChannel::Music)},
                        {"sound", ChannelJson(audio, AudioChannel::Sound)},
                        {"track", audio.currentMusic()},
+                       {"waitingTrack", audio.waitingMusic()},
                        {"vibration", audio.vibrationEnabled()},
                        {"playing", playing},
                        {"played", played},

@@ -20,4 +20,7 @@ void PlayerPrefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
 void PlayerPrefs::Save() { Store().Save(); }
 
+PlayerPrefs::Batch::Batch() : store_(&Store()) { store_->BeginBatch(); }
+PlayerPrefs::Batch::~Batch() { store_->EndBatch(); }
+
 }  // namespace engine

@@ -26,6 +26,19 @@ class PlayerPrefs {
   static void Save();
   /// The store behind the facade.
   static PreferenceStore& Store();
+
+  /// Writes the changes made while it lives as one, when it ends (PreferenceStore::Batch):
+  ///   { PlayerPrefs::Batch purchase; SetInt("coins", left); SetString("owned", list); }
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    PreferenceStore* store_;
+  };
 };
 
 }  // namespace engine

@@ -397,11 +397,24 @@ void PreferenceStore::Write() {
   saved_ = false;
 }
 
+void PreferenceStore::Changed() {
+  if (batchDepth_ > 0)
+    batchChanged_ = true;
+  else
+    Write();
+}
+
+void PreferenceStore::EndBatch() {
+  if (--batchDepth_ > 0 || !batchChanged_) return;
+  batchChanged_ = false;
+  Write();
+}
+
 void PreferenceStore::Put(const std::string& key, PrefValue value) {
   auto it = values_.find(key);
   if (it != values_.end() && it->second == value && saved_) return;
   values_[key] = std::move(value);
-  Write();
+  Changed();
 }
 
 void PreferenceStore::SetInt(const std::string& key, int value) { Put(key, value); }
@@ -429,18 +442,18 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
 bool PreferenceStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
-  if (values_.erase(key) > 0 || !saved_) Write();
+  if (values_.erase(key) > 0 || !saved_) Changed();
 }
 
 void PreferenceStore::DeleteAll() {
   if (!values_.empty() || !saved_) {
     values_.clear();
-    Write();
+    Changed();
   }
 }
 
 void PreferenceStore::Save() {
-  if (!saved_) Write();
+  if (!saved_) Changed();
 }
 
 }  // namespace engine

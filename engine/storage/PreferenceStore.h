@@ -51,12 +51,31 @@ class PreferenceStore : public RuntimeService {
   /// Writes the file again if the last write failed; changes are otherwise written at once.
   void Save();
 
+  /// Changes that belong together (the coins paid and the skin they bought) are written as one:
+  /// while a batch is open the store keeps its changes in memory, and the end of the outermost
+  /// batch writes the file once. A program killed before that keeps none of them, never half.
+  ///   { PreferenceStore::Batch purchase(store); store.SetInt("coins", c - p); store.SetString(...); }
+  class Batch {
+   public:
+    explicit Batch(PreferenceStore& store) : store_(store) { store_.BeginBatch(); }
+    ~Batch() { store_.EndBatch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    PreferenceStore& store_;
+  };
+  /// What a Batch does when it begins and ends; every BeginBatch needs its EndBatch.
+  void BeginBatch() { ++batchDepth_; }
+  void EndBatch();
+
   /// Every key with its value, as {"key": {"int"|"float"|"string": value}}.
   Json ToJson() const;
   /// The preference file.
   const std::string& file() const { return file_; }
-  /// False while the last write of the file failed (the values are still held in memory).
-  bool saved() const { return saved_; }
+  /// False while the last write of the file failed, or a batch holds changes not yet written
+  /// (the values are still held in memory).
+  bool saved() const { return saved_ && !batchChanged_; }
 
   /// Called with the file's path after every successful write; the web build uses it to flush
   /// the browser's storage. One hook for the process; an empty function removes it.
@@ -68,6 +87,8 @@ class PreferenceStore : public RuntimeService {
   /// The file's text, into `out` (its room is kept, so a warm write allocates nothing).
   void SerializeInto(std::string& out) const;
   void Put(const std::string& key, PrefValue value);
+  /// Writes the file now, or at the end of the open batch.
+  void Changed();
   void Write();
   bool ReadBackup(std::map<std::string, PrefValue>& out, std::string& text) const;
   bool KeepAsBackup(const std::string& linked, const std::string& good, std::string* error) const;
@@ -93,6 +114,8 @@ class PreferenceStore : public RuntimeService {
   bool backupSaved_ = true;
   std::map<std::string, PrefValue> values_;
   bool saved_ = true;
+  int batchDepth_ = 0;
+  bool batchChanged_ = false;
 };
 
 }  // namespace engine

@@ -137,6 +137,8 @@ void DataManager::Save() {
 }
 
 void DataManager::SaveStrengthData() {
+  // The count and the clock it runs on are one record: stored in one write.
+  PlayerPrefs::Batch record;
   PlayerPrefs::SetInt(kCurStrengthKey, strengthData->CurStrength());
   PlayerPrefs::SetFloat(kCurRestoreStrengthTimeKey, strengthData->CurRestoreStrengthTime());
   PlayerPrefs::SetString(kOldDateTimeKey, strengthData->CurDateTime().ToString());

@@ -59,6 +59,16 @@ TimerManager* Timers() {
   return timers;
 }
 
+// The sea start waits 0.6 s for the lot to turn to sea. Until it has run, that start is the
+// game being started: other starts are ignored, and a return to the menu cancels it.
+int gSeaStartGeneration = 0;
+bool gSeaStartPending = false;
+
+bool SeaStartPending(const char* start) {
+  if (gSeaStartPending) engine::Debug::Log(std::string("海洋模式正在开始，忽略 ") + start);
+  return gSeaStartPending;
+}
+
 }  // namespace
 
 GameController::PendingReturn& GameController::Pending() {
@@ -176,6 +186,8 @@ engine::RoutineHandle GameController::StartOnController(engine::Routine routine)
 static engine::StaticReset gameControllerReset([] {
   auto& pending = GameController::Pending();
   pending = {pending.generation + 1, false, false};
+  ++gSeaStartGeneration;
+  gSeaStartPending = false;
 });
 
 void GameController::Serialize(engine::Archive& ar) {
@@ -334,12 +346,14 @@ void GameState::CurStepRemainEvent(int value) {
 // --- Starts ----------------------------------------------------------------------------------------
 
 void GameController::StartGame_MainType() {
+  if (SeaStartPending("StartGame_MainType")) return;
   CancelPendingReturn();
   levelType = LevelType::main;
   StartGame();
 }
 
 void GameController::StartGame_ChallengeType(int lv) {
+  if (SeaStartPending("StartGame_ChallengeType")) return;
   CancelPendingReturn();
   levelType = LevelType::challenge;
   CurrentLevelId = lv;
@@ -347,6 +361,7 @@ void GameController::StartGame_ChallengeType(int lv) {
 }
 
 void GameController::StartGame_BlockType() {
+  if (SeaStartPending("StartGame_BlockType")) return;
   CancelPendingReturn();
   auto start = [] {
     levelType = LevelType::block;
@@ -360,6 +375,7 @@ void GameController::StartGame_BlockType() {
 }
 
 void GameController::StarGame_SeaType() {
+  if (SeaStartPending("StarGame_SeaType")) return;
   CancelPendingReturn();
   levelType = LevelType::sea;
   if (SkinStore* store = Store()) {
@@ -369,10 +385,21 @@ void GameController::StarGame_SeaType() {
   }
   SetSeaLights(true);
   SetTouchInput(false);
-  if (TimerManager* timers = Timers()) timers->AddTimer([] { StartGame(); }, 0.6f);
+  if (TimerManager* timers = Timers()) {
+    const int generation = ++gSeaStartGeneration;
+    gSeaStartPending = true;
+    timers->AddTimer(
+        [generation] {
+          if (generation != gSeaStartGeneration) return;
+          gSeaStartPending = false;
+          StartGame();
+        },
+        0.6f);
+  }
 }
 
 void GameController::StartGame() {
+  if (SeaStartPending("StartGame")) return;
   CancelPendingReturn();
   ResetAudio();
   if (!isActive && LevelIsCleared()) return;
@@ -475,6 +502,10 @@ engine::Routine GameController::FinishLevel() {
 
 void GameController::ReturnMainInterface(bool) {
   if (!isReturnActive) return;
+  // A sea start still waiting does not follow the player back to the menu (the sea's skins
+  // and lights go with the return below).
+  ++gSeaStartGeneration;
+  gSeaStartPending = false;
   CancelPendingReturn();
   Block_LevelController* board = Block_LevelController::Instance();
   float delay =

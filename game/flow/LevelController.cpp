@@ -240,6 +240,10 @@ engine::Routine LevelController::ReplayLevelCoroutine() {
 void LevelController::HideEnvironment() {
   UITouchHandler::SetEnabled(false);
   GameUIController::isBtnUse = false;
+  // A replay still under way ends here: it would build its level behind the menu and start
+  // the clock there. What it is hiding now is hidden below all the same.
+  if (instance && replayCoroutine) instance->StopCoroutine(replayCoroutine);
+  replayCoroutine = {};
   const int generation = ++gGeneration;
   float delay = 0;
   gHideRoutines.clear();

@@ -175,6 +175,72 @@ TEST(FoundFaults, AnOfferUnderAVideoWaitsForTheVideoToEnd) {
   EXPECT_EQ(bot.Close(), 0);
 }
 
+// The sea button starts its game 0.6 s after the press (the lot turns to sea first). Another
+// start pressed meanwhile used to run as well, and the sea start then came on top of it: a block
+// game was ended by a sea start looking for block level 0 (an error line and a return to the
+// menu), a main game was started a second time, with the boats (monkey seeds 2, 4 and 5). The
+// sea start, once pressed, is the game that starts.
+TEST(FoundFaults, AStartPressedWhileTheSeaGameIsStartingIsIgnored) {
+  for (const char* second : {"BlockLvButton", "MainPlayButton", "SeaLvButton"}) {
+    SCOPED_TRACE(second);
+    testsupport::TempDir data;
+    e2e::PlayBot bot({data.str(), 1, "2026-12-24T10:00:00Z", {}});
+    ASSERT_TRUE(bot.Boot());
+    bot.Send({{"cmd", "prefs"}, {"set", {{"FirstBlockModel", 1}}}});
+    const int stamina = bot.Send(
+        {{"cmd", "get"}, {"object", "StrengthPanel"}, {"component", "StrengthUI"}, {"field", "curStrength"}})["value"];
+    ASSERT_TRUE(bot.Click("GameUI", "SeaLvButton"));
+    bot.Send({{"cmd", "step"}, {"frames", 6}});
+    bot.Click("GameUI", second, true);
+    bot.Send({{"cmd", "advance"}, {"seconds", 3}});
+
+    const Json s = bot.State();
+    EXPECT_EQ(s["levelType"], "sea");
+    EXPECT_EQ(s["isGameStage"], true);
+    EXPECT_EQ(s["level"]["name"], "sea-0");
+    EXPECT_EQ(bot.Send({{"cmd", "block"}})["hud"]["shown"], false) << "no block game";
+    EXPECT_EQ(bot.Send({{"cmd", "get"},
+                        {"object", "StrengthPanel"},
+                        {"component", "StrengthUI"},
+                        {"field", "curStrength"}})["value"],
+              stamina - 1)
+        << "one start, one unit of stamina";
+    EXPECT_TRUE(bot.WaitForParkingBoard(20));
+    EXPECT_TRUE(bot.ReturnToMenu());
+    EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
+    EXPECT_EQ(bot.problems(), std::vector<std::string>{});
+    EXPECT_EQ(bot.Close(), 0);
+  }
+}
+
+// A replay hides the cars and builds the level again; the way home opens again as soon as the
+// cars are hidden. A return to the menu then used to leave the replay going: it built its level
+// behind the menu, hid the menu's buttons and started the clock there, and the menu took no
+// more presses (monkey seed 1). The return ends the replay.
+TEST(FoundFaults, AReturnToTheMenuDuringAReplayEndsTheReplay) {
+  testsupport::TempDir data;
+  e2e::PlayBot bot({data.str(), 1, "2026-12-24T10:00:00Z", {}});
+  ASSERT_TRUE(bot.Boot());
+  ASSERT_TRUE(bot.StartFromMenu(GameType::Main));
+  ASSERT_TRUE(bot.WaitForParkingBoard(20));
+  ASSERT_TRUE(bot.Click("GameUI", "ReplayButton"));
+  ASSERT_TRUE(bot.Wait({{"state", "isReturnActive"}, {"value", false}}, 2));
+  ASSERT_TRUE(bot.Wait({{"state", "isReturnActive"}, {"value", true}}, 5)) << "the cars are hidden";
+  ASSERT_TRUE(bot.Click("SettingsPanelUI", "SettingsButton"));
+  bot.Send({{"cmd", "advance"}, {"seconds", 3}});
+
+  const Json s = bot.State();
+  EXPECT_EQ(s["stage"], "menu");
+  EXPECT_EQ(s["isActiveTimeCountDown"], false) << "no clock runs in the menu";
+  EXPECT_EQ(s["carsOnLot"], 0);
+  EXPECT_TRUE(bot.Shown("GameUI", "MainPlayButton"));
+  EXPECT_FALSE(bot.Shown("GameUI", "ReplayButton"));
+  EXPECT_TRUE(bot.StartFromMenu(GameType::Main)) << "the menu takes presses";
+  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
+  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
+  EXPECT_EQ(bot.Close(), 0);
+}
+
 // A sea game builds the lot's environment anew in its own skin. Block mode used to keep the
 // environment of its first board and built a later board on the destroyed one (a use after
 // free that ended the program; monkey seeds 2, 4, 5 and 6).

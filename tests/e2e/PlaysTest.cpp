@@ -2,7 +2,10 @@
 // folder: the consent, the loading screen, the menu's button for the game type, every level of
 // the game, and its win screen, or its lose screen once the moves or the time have run out and
 // the offer was declined; then back to the menu. Each play must end where it should, with no
-// error in the log, what it earned stored, and the program quitting cleanly.
+// error in the log, what it earned stored, and the program quitting cleanly. Every play is
+// recorded (--record); the wins of the main series and of a block game are then replayed from
+// their recording alone (--replay) and must end in the same state record and the same
+// preference files, byte for byte.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,7 @@
 #include <string>
 
 #include "tests/e2e/bot/PlayBot.h"
+#include "tests/e2e/bot/Replays.h"
 #include "tests/support/TestSupport.h"
 
 using e2e::GameType;
@@ -23,7 +27,8 @@ struct PlayCase {
   const char* name;
   GameType type;
   Goal goal;
-  int levels;  // levels (block: boards) the game plays to its end
+  int levels;           // levels (block: boards) the game plays to its end
+  bool replay = false;  // replay the recorded play and compare its end
 };
 
 void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
@@ -34,8 +39,10 @@ class Plays : public ::testing::TestWithParam<PlayCase> {};
 
 TEST_P(Plays, FromAFreshStartToTheResultScreenAndBackToTheMenu) {
   const PlayCase& c = GetParam();
-  testsupport::TempDir data;
-  e2e::PlayBot bot({data.str(), 4, "2026-12-24T10:00:00Z", {"--dev", "VideoSeconds=1"}});
+  testsupport::TempDir data, replayed;
+  const std::string recording = (replayed.path / "play.jsonl").string();
+  const std::string replayData = (replayed.path / "data").string();
+  e2e::PlayBot bot({data.str(), 4, "2026-12-24T10:00:00Z", {"--dev", "VideoSeconds=1", "--record", recording}});
   ASSERT_TRUE(bot.Boot()) << testing::PrintToString(bot.problems());
   const Json before = bot.State();
   ASSERT_TRUE(bot.StartFromMenu(c.type, 0)) << testing::PrintToString(bot.problems());
@@ -70,16 +77,28 @@ TEST_P(Plays, FromAFreshStartToTheResultScreenAndBackToTheMenu) {
 
   EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
   EXPECT_EQ(bot.problems(), std::vector<std::string>{});
+  const Json end = bot.State();
   EXPECT_EQ(bot.Close(), 0);
+  if (!c.replay || HasFailure()) return;
+
+  const e2e::ReplayOutcome r = e2e::Replay(recording, replayData);
+  std::cout << "  " << c.name << ": " << r.report.value("frames", 0) << " frames replayed\n";
+  ASSERT_EQ(r.status, 0) << r.report.value("diverged", Json()) << r.errorOutput.substr(0, 4000);
+  EXPECT_EQ(r.report["same"], true);
+  EXPECT_EQ(r.report["state"]["state"], end);
+  const auto played = e2e::FolderFiles(data.str());
+  EXPECT_TRUE(played.count("prefs.json"));
+  EXPECT_EQ(e2e::FolderFiles(replayData), played) << "the preference files differ";
+  EXPECT_EQ(r.ErrorLines(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGameType, Plays,
-                         ::testing::Values(PlayCase{"MainWins", GameType::Main, Goal::Win, 4},
+                         ::testing::Values(PlayCase{"MainWins", GameType::Main, Goal::Win, 4, true},
                                            PlayCase{"MainLosesOnMoves", GameType::Main, Goal::LoseMoves, 1},
                                            PlayCase{"ChallengeWins", GameType::Challenge, Goal::Win, 1},
                                            PlayCase{"ChallengeLosesOnTime", GameType::Challenge, Goal::LoseTime, 1},
                                            PlayCase{"SeaWins", GameType::Sea, Goal::Win, 2},
                                            PlayCase{"SeaLosesOnTime", GameType::Sea, Goal::LoseTime, 1},
-                                           PlayCase{"BlockWins", GameType::Block, Goal::Win, 2},
+                                           PlayCase{"BlockWins", GameType::Block, Goal::Win, 2, true},
                                            PlayCase{"BlockLosesOnTime", GameType::Block, Goal::LoseTime, 1}),
                          [](const ::testing::TestParamInfo<PlayCase>& p) { return p.param.name; });

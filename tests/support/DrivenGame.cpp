@@ -74,7 +74,33 @@ engine::Json DrivenGame::Send(const engine::Json& command) {
   return j;
 }
 
+bool DrivenGame::Post(const engine::Json& command) {
+  std::string l = command.dump() + "\n";
+  return in_ >= 0 && write(in_, l.data(), l.size()) == static_cast<ssize_t>(l.size());
+}
+
+bool DrivenGame::AnswerWaiting(int ms) {
+  if (buffer_.find('\n') != std::string::npos) return true;
+  if (out_ < 0) return true;
+  pollfd p{out_, POLLIN, 0};
+  return poll(&p, 1, ms) > 0;
+}
+
+int DrivenGame::Kill() {
+  if (pid_ <= 0) return -1;
+  kill(pid_, SIGKILL);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+  if (in_ >= 0) close(in_);
+  if (out_ >= 0) close(out_);
+  in_ = out_ = -1;
+  buffer_.clear();
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 int DrivenGame::Close() {
+  if (pid_ <= 0) return -1;  // killed or closed before: never wait for some other child
   if (in_ >= 0) {
     close(in_);
     in_ = -1;

@@ -22,8 +22,16 @@ class DrivenGame {
   engine::Json Send(const engine::Json& command);
   /// Sends a raw line (to test bad input) and answers the raw reply line.
   std::string SendLine(const std::string& line);
+  /// Writes one command line without waiting for its answer (the answer is read by the next
+  /// Send, or never when the program is killed first). False when the line could not be written.
+  bool Post(const engine::Json& command);
+  /// Whether an answer line has arrived (or the program closed its output) within `ms`.
+  bool AnswerWaiting(int ms);
   /// Closes standard input and waits; answers the exit status (-1 if it did not exit in time).
   int Close();
+  /// Kills the program with SIGKILL at once and waits for it; answers 128 + the signal, or the
+  /// exit status when it had ended already.
+  int Kill();
   /// The program's process id (-1 once it has been waited for).
   int Pid() const { return pid_; }
 

@@ -16,6 +16,7 @@ const types = {
   '.data': 'application/octet-stream',
   '.json': 'application/json',
   '.png': 'image/png',
+  '.ogg': 'audio/ogg',
 };
 
 /// Serves `dir` on 127.0.0.1 at a free port; resolves { url, close, requests, stall }.
@@ -37,8 +38,14 @@ export function serve(dir) {
       res.writeHead(404).end('not found');
       return;
     }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
+    // The precompressed copies the build writes, as ./scripts/web serves them (web/serve.py).
+    const accepts = String(req.headers['accept-encoding'] || '');
+    const copy = [['br', '.br'], ['gzip', '.gz']].find(([name, ext]) => new RegExp(`\\b${name}\\b`).test(accepts) &&
+      fs.existsSync(file + ext) && fs.statSync(file + ext).mtimeMs === fs.statSync(file).mtimeMs);
+    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', Vary: 'Accept-Encoding' };
+    if (copy) headers['Content-Encoding'] = copy[0];
+    res.writeHead(200, headers);
+    fs.createReadStream(copy ? file + copy[1] : file).pipe(res);
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
@@ -58,10 +65,13 @@ export function serve(dir) {
 }
 
 /// Headless Chromium from Debian (CHROMIUM overrides the path); WebGL 2 runs on SwiftShader.
-export function launchBrowser() {
+/// `args`: more command-line switches (a phone's autoplay rule, no frame-rate limit).
+export function launchBrowser(args = []) {
   return chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--no-sandbox'],
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--no-sandbox', ...args],
+    // Playwright lets sound play without a gesture unless told otherwise.
+    ignoreDefaultArgs: args.some((a) => a.startsWith('--autoplay-policy=')) ? ['--autoplay-policy=no-user-gesture-required'] : [],
   });
 }
 

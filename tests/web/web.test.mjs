@@ -224,6 +224,11 @@ test('the page works offline once it has been loaded', { timeout: 300000 }, asyn
   await page.reload();
   await waitUntilStarted(page);
   assert.equal((await drive(page, { cmd: 'time' })).ok, true);
+  // The music, fetched after the first frame, comes from the copy as well.
+  await page.waitForFunction(() => {
+    const music = Object.values(window.parkingPage.music || {});
+    return music.length > 0 && music.every((s) => s === 'arrived');
+  });
   await context.close();
 });
 
@@ -374,8 +379,9 @@ test('the offline copy answers when the network connects but does not answer', {
   const before = { ...server.requests };
   const page = await openGame(context, server.url);
   await page.evaluate(async () => { await navigator.serviceWorker.ready; });
-  // The worker copied the game from what the page had just loaded, not from a second download.
-  for (const file of ['/parking.wasm', '/parking.data'])
+  // The worker copied the game from what the page had just loaded, not from a second download
+  // (the music too, which the page fetched before it registered the worker).
+  for (const file of ['/parking.wasm', '/parking.data', '/music/music1.ogg', '/music/music2.ogg'])
     assert.equal((server.requests[file] || 0) - (before[file] || 0), 1, file);
   if (!(await page.evaluate(() => !!navigator.serviceWorker.controller))) {
     await page.reload();

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -172,11 +173,16 @@ bool SkinStoreUI::RandomUnlock() {
   }
   const game::StoreProduct* won =
       locked[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(locked.size())))];
-  game::GameController::SpendCoins(price);
-  Store().Unlock(won->id);
+  {
+    // The coins paid, the skin owned and put in use are stored in one write: a game killed
+    // halfway never keeps the payment without the skin.
+    engine::PlayerPrefs::Batch purchase;
+    game::GameController::SpendCoins(price);
+    Store().Unlock(won->id);
+    // A new skin is put in use at once; the store tells the game through its event.
+    Store().Select(won->id);
+  }
   engine::Debug::Log("解锁皮肤 " + std::to_string(won->id) + " " + won->name);
-  // A new skin is put in use at once; the store tells the game through its event.
-  Store().Select(won->id);
   Refresh();
   if (engine::GameObject* tile = FindTile(*this, won->id))
     if (auto* r = dynamic_cast<engine::ui::RectTransform*>(tile->transform())) {

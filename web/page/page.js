@@ -9,6 +9,8 @@
   var text = loading.querySelector('.text');
   var detail = loading.querySelector('.detail');
   var toast = document.getElementById('toast');
+  // The build's list of the page's files and their sizes (files.js, written by web/site.py).
+  var built = window.parkingFiles || { sizes: {}, music: [] };
 
   // Portrait: the full window on a phone; on a wide screen a centred column of the game's
   // reference shape (750 x 1670).
@@ -54,7 +56,9 @@
   function instantiateWasm(imports, receive) {
     fetch('parking.wasm').then(function (response) {
       if (!response.ok) throw new Error('parking.wasm: ' + response.status);
-      var total = parseInt(response.headers.get('Content-Length') || '0', 10);
+      // A compressed answer's Content-Length counts the compressed bytes, the reader the
+      // program's: the build's size of the file is the total.
+      var total = built.sizes['parking.wasm'] || parseInt(response.headers.get('Content-Length') || '0', 10);
       if (!response.body || !total) return response.arrayBuffer();
       loads.wasm = [0, total];
       var reader = response.body.getReader(), chunks = [], got = 0;
@@ -137,7 +141,7 @@
       if (ctx.state === 'suspended') ctx.resume();
     });
   }
-  ['touchend', 'pointerup', 'mousedown', 'click', 'keydown'].forEach(function (type) {
+  ['pointerdown', 'touchend', 'pointerup', 'mousedown', 'click', 'keydown'].forEach(function (type) {
     document.addEventListener(type, resumeAudio, true);
   });
 
@@ -155,6 +159,12 @@
   window.Module = {
     canvas: canvas,
     arguments: args,
+    // At most 2 drawing-buffer pixels per CSS pixel (web/library.js); a test may set another cap.
+    parkingPixelRatioCap: window.parkingPixelRatioCap || 2,
+    // The music files the page fetches after the first frame (the program waits for them).
+    parkingLateClips: function () {
+      return built.music.map(function (file) { return file.split('/').pop(); });
+    },
     print: function (line) { console.log(line); },
     // Standard error carries what is not a log line (the usage text, the C library's messages).
     printErr: function (line) {
@@ -168,6 +178,9 @@
     },
     // The storage's notes to the player (web/storage.js, in parking.js, is there by now).
     preRun: [function () {
+      // Samples per pixel of the scene, when a test or bench asks for a number (else the program
+      // picks by the pixel ratio).
+      if (window.parkingMultisample) window.Module.ENV.PARKING_MSAA = String(window.parkingMultisample);
       var storage = window.Module.parkingStorage;
       storage.onProblem(function (kind) { showToast(storageNotes[kind] || storageNotes.failing, 6000); });
       storage.onKept(function () { showToast('进度已保存。', 2500); });
@@ -199,7 +212,8 @@
       loading.classList.add('hidden');
       canvas.focus();
       window.dispatchEvent(new Event('parking-ready'));
-      registerOfflineCopy();
+      // The music, then the offline copy (which then takes the music from the browser's cache).
+      fetchMusic().then(registerOfflineCopy);
     },
     onAbort: function (what) {
       window.parkingPage.failed = true;
@@ -240,6 +254,101 @@
   script.async = true;
   script.onerror = function () { fail('加载失败，请检查网络后刷新。'); };
   document.body.appendChild(script);
+
+  // The music after the first frame: each clip into the program's late sounds folder, then the
+  // program is told (a track it asked for starts then). A clip that does not come is said in the
+  // log and the game plays on without it.
+  function fetchMusic() {
+    var page = window.parkingPage;
+    page.music = {};
+    return Promise.all(built.music.map(function (file) {
+      var name = file.split('/').pop();
+      page.music[name] = 'loading';
+      return fetch(file).then(function (response) {
+        if (!response.ok) throw new Error('HTTP ' + response.status);
+        return response.arrayBuffer();
+      }).then(function (bytes) {
+        window.Module.FS.writeFile('/late/sounds/' + name, new Uint8Array(bytes));
+        page.music[name] = 'arrived';
+        window.Module.ccall('parking_web_clip_arrived', null, ['string', 'number', 'string'], [name, 1, '']);
+      }).catch(function (err) {
+        page.music[name] = 'failed';
+        var why = (err && err.message) || String(err);
+        window.Module.ccall('parking_web_clip_arrived', null, ['string', 'number', 'string'], [name, 0, file + ': ' + why]);
+      });
+    }));
+  }
+
+  // The phone's keyboard opens for a focused text field of the page, not for a canvas: while an
+  // input field of the game is edited, a hidden field of the page has the focus and its text
+  // flows into the game's field (all of it at every change, so that deleting, pasting and the
+  // phone's suggestions work as in any field; a word being composed goes in once it is chosen).
+  var textField = null;
+  var textActive = false;
+  function sendText() {
+    window.Module.ccall('parking_web_text', null, ['string'], [textField.value]);
+  }
+  function makeTextField() {
+    var f = document.createElement('input');
+    f.type = 'text';
+    f.id = 'text-entry';
+    f.setAttribute('autocomplete', 'off');
+    f.setAttribute('autocorrect', 'off');
+    f.setAttribute('autocapitalize', 'off');
+    f.setAttribute('spellcheck', 'false');
+    f.setAttribute('enterkeyhint', 'done');
+    f.setAttribute('aria-label', '输入');
+    // Out of sight but focusable; 16px so that phones do not zoom in on it.
+    f.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0;' +
+      'font-size:16px;pointer-events:none;';
+    f.addEventListener('input', function (e) { if (!e.isComposing) sendText(); });
+    f.addEventListener('compositionend', sendText);
+    // Keys typed here are the field's: SDL's keyboard handlers (on the window) must not type
+    // them a second time.
+    ['keydown', 'keypress', 'keyup'].forEach(function (type) {
+      f.addEventListener(type, function (e) {
+        e.stopPropagation();
+        if (type === 'keydown' && e.key === 'Enter' && !e.isComposing) {
+          e.preventDefault();
+          finishText();
+        }
+      });
+    });
+    // Put away by the player (the keyboard's own button): editing ends.
+    f.addEventListener('blur', function () { if (textActive) finishText(); });
+    document.body.appendChild(f);
+    return f;
+  }
+  function finishText() {
+    textActive = false;
+    if (textField && document.activeElement === textField) textField.blur();
+    window.Module.ccall('parking_web_text_done', null, [], []);
+  }
+  window.Module.parkingTextFocus = function (text) {
+    if (!textField) textField = makeTextField();
+    if (textField.value !== text) textField.value = text;
+    textActive = true;
+    if (document.activeElement !== textField) textField.focus({ preventScroll: true });
+  };
+  window.Module.parkingTextShow = function (text) {
+    if (textField && textField.value !== text) textField.value = text;
+  };
+  window.Module.parkingTextBlur = function () {
+    if (!textActive) return;
+    textActive = false;
+    if (textField && document.activeElement === textField) textField.blur();
+  };
+  // A tap on the game while typing does not take the focus away (the game decides whether it
+  // ends the editing); on a phone, a tap that lands on an input field focuses the hidden one at
+  // once, inside the tap, which is when phones agree to open their keyboard.
+  canvas.addEventListener('mousedown', function (e) { if (textActive) e.preventDefault(); }, true);
+  document.addEventListener('touchend', function (e) {
+    var touch = e.changedTouches && e.changedTouches[0];
+    if (!touch || !window.Module.calledRun || textActive) return;
+    var r = canvas.getBoundingClientRect();
+    window.Module.ccall('parking_web_text_field_at', 'number', ['number', 'number'],
+      [touch.clientX - r.left, touch.clientY - r.top]);
+  }, true);
 
   // Offline once loaded: a service worker keeps the page's files (sw.js). Registered once the
   // game runs, so that its copy of the files does not compete with the first load.

@@ -3,21 +3,30 @@
 // when it has not answered within a few seconds (a network that connects but never answers
 // would otherwise hide the copy for minutes). The page registers this worker once the game runs.
 'use strict';
-var CACHE = 'parking-v1';
-var FILES = ['./', 'index.html', 'page.js', 'parking.js', 'parking.wasm', 'parking.data'];
+// The build's list of the page's files (written by web/site.py): the first download and the
+// music the page fetches after it. One cache per build; older ones go when this one is active.
+// A compressed answer is kept as the browser decoded it, so the copy needs no server.
+importScripts('files.js');
+var CACHE = 'parking-' + self.parkingFiles.build;
+var FILES = self.parkingFiles.first;
+// Kept when they come; a clip that does not come leaves the game without it, not without the copy.
+var OPTIONAL = self.parkingFiles.music;
 // How long the network has before the cached copy answers instead (ms).
 var NETWORK_PATIENCE = 4000;
 
 self.addEventListener('install', function (event) {
-  // The page has just loaded these files: take them from the browser's HTTP cache where it
+  // The page has just loaded these files (the music too, before it registers this worker): take them from the browser's HTTP cache where it
   // still holds them, so that a first visit does not download the game twice.
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    return Promise.all(FILES.map(function (file) {
+    function keep(file) {
       return fetch(new Request(file, { cache: 'force-cache' })).then(function (response) {
         if (!response.ok) throw new Error(file + ': ' + response.status);
         return cache.put(file, response);
       });
-    }));
+    }
+    return Promise.all(FILES.map(keep).concat(OPTIONAL.map(function (file) {
+      return keep(file).catch(function () {});
+    })));
   }).then(function () {
     return self.skipWaiting();
   }));

@@ -36,6 +36,14 @@ TEST(Options, GoodLinesAreReadAndBadOnesNamed) {
       {{"--frames", "4294967297"}, "--frames needs"},
       {{"--frames", ""}, "--frames needs"},
       {{"--seed", "99999999999999999999"}, "--seed needs"},
+      // A replay takes what the recorded run started from out of its file.
+      {{"--replay", "r.jsonl", "--seed", "3"}, "--seed cannot go with --replay"},
+      {{"--replay", "r.jsonl", "--dev", "NoVideos"}, "--dev cannot go with --replay"},
+      {{"--replay", "r.jsonl", "--size", "900x2000"}, "--size cannot go with --replay"},
+      {{"--replay", "r.jsonl", "--record", "again.jsonl"}, "--record cannot go with --replay"},
+      {{"--replay-until", "30"}, "--replay-until goes with --replay"},
+      {{"--replay", "r.jsonl", "--replay-until", "-1"}, "--replay-until needs a frame number"},
+      {{"--record", ""}, "--record needs a file name"},
   };
   for (auto& c : bad) {
     Options x;

@@ -1,9 +1,11 @@
 #include "tests/e2e/bot/PlayBot.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -95,6 +97,15 @@ const char* OutcomeName(Outcome outcome) {
 PlayBot::PlayBot(const GameOptions& o) {
   std::vector<std::string> args = {"--data-dir", o.dataDir, "--seed", std::to_string(o.seed), "--utc", o.utc};
   args.insert(args.end(), o.extra.begin(), o.extra.end());
+  // PARKING_BOT_RECORD=DIR records every game a bot plays (DIR/run-N.jsonl, for --replay), unless
+  // the caller records it itself.
+  if (const char* dir = std::getenv("PARKING_BOT_RECORD");
+      dir && *dir && std::find(args.begin(), args.end(), "--record") == args.end()) {
+    static int runs = 0;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    args.insert(args.end(), {"--record", std::string(dir) + "/run-" + std::to_string(++runs) + ".jsonl"});
+  }
   game_ = std::make_unique<testsupport::DrivenGame>(args);
 }
 
@@ -105,7 +116,7 @@ void PlayBot::Problem(const std::string& what) {
 }
 
 Json PlayBot::Raw(const Json& command) {
-  Json r = game_->Send(command);
+  Json r = hook_ ? hook_(command, *game_) : game_->Send(command);
   // PARKING_BOT_LOG=FILE keeps every command and its answer: a run to replay line by line.
   if (const char* path = std::getenv("PARKING_BOT_LOG")) {
     if (!log_) log_ = std::make_unique<std::ofstream>(path);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,15 @@ enum class Goal {
 };
 
 enum class Outcome { Won, Lost, Stuck };
+
+/// Thrown out of every bot call once a command hook has stopped the game (a kill trial):
+/// whatever the bot was doing ends there.
+struct GameStopped {};
+
+/// Stands between the bot and the game: gets every command the bot sends, sends it on
+/// (`game.Send`) and answers what came back. A kill trial times the commands there and stops the
+/// game at one of them (it then throws GameStopped).
+using CommandHook = std::function<Json(const Json& command, testsupport::DrivenGame& game)>;
 const char* OutcomeName(Outcome outcome);
 
 /// What one play did.
@@ -77,6 +87,8 @@ class PlayBot {
   bool Alive();
   /// Closes the game's input and answers its exit status.
   int Close() { return game_->Close(); }
+  /// Sets (or with nullptr removes) the hook that every command goes through.
+  void SetCommandHook(CommandHook hook) { hook_ = std::move(hook); }
 
   // --- Playing --------------------------------------------------------------------------------
   /// From the first frame to the menu: the consent (agreed if it shows), the loading screen.
@@ -129,6 +141,7 @@ class PlayBot {
   Json Raw(const Json& command);
 
   std::unique_ptr<testsupport::DrivenGame> game_;
+  CommandHook hook_;
   std::unique_ptr<std::ofstream> log_;
   std::vector<std::string> problems_;
   std::string cachedLevelName_;

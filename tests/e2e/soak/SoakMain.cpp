@@ -3,6 +3,8 @@
 //   parking_soak monkey [--seed S] [--frames N]   the monkey for N frames from a fresh start
 //   parking_soak levels [--seed S] [--count N]    the bot plays N levels in a row, every game type
 //                                                 in turn, taking videos when stamina runs out
+//   parking_soak kills [--seed S] [--count N]     N kill trials (tests/e2e/kill/KillTrials.h): the
+//                                                 game killed during play and started again
 //
 // Each prints its figures (frames, actions, levels, videos, the program's resident memory after
 // warm-up, at its highest and at the end) and ends with status 1 when the game crashed, logged
@@ -12,11 +14,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/bot/Monkey.h"
 #include "tests/e2e/bot/PlayBot.h"
+#include "tests/e2e/bot/Replays.h"
+#include "tests/e2e/kill/KillTrials.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -45,7 +50,7 @@ bool Parse(int argc, char** argv, Args& a) {
     else
       return false;
   }
-  return (a.mode == "monkey" || a.mode == "levels") && argc % 2 == 0;
+  return (a.mode == "monkey" || a.mode == "levels" || a.mode == "kills") && argc % 2 == 0;
 }
 
 /// Resident memory samples of the game program.
@@ -65,20 +70,28 @@ struct Memory {
   }
 };
 
-int Finish(e2e::PlayBot& bot, std::vector<std::string> faults) {
+// Every run is recorded (--record); the file is kept when the run found a fault, so that the
+// fault can be replayed and turned into a test.
+int Finish(e2e::PlayBot& bot, std::vector<std::string> faults, const std::string& recording) {
   for (const std::string& e : bot.ErrorLines()) faults.push_back("log: " + e);
   for (const std::string& p : bot.problems()) faults.push_back("bot: " + p);
   const int status = bot.Close();
   if (status != 0) faults.push_back("the game ended with status " + std::to_string(status));
   for (const std::string& f : faults) std::printf("FAULT %s\n", f.c_str());
   std::printf("%s\n", faults.empty() ? "clean: no crash, no error, nothing stuck" : "FAULTS FOUND");
+  std::error_code ec;
+  if (faults.empty())
+    std::filesystem::remove(recording, ec);
+  else
+    std::printf("the run is recorded in %s (parking --replay %s)\n", recording.c_str(), recording.c_str());
   return faults.empty() ? 0 : 1;
 }
 
 int RunMonkey(const Args& a) {
   testsupport::TempDir data;
-  e2e::PlayBot bot({data.str(), a.seed, "2026-12-24T10:00:00Z", {"--dev", "VideoSeconds=1"}});
-  if (!bot.Boot()) return Finish(bot, {"the game did not boot"});
+  const std::string recording = e2e::RecordingPath("soak-" + a.mode + "-seed-" + std::to_string(a.seed));
+  e2e::PlayBot bot({data.str(), a.seed, "2026-12-24T10:00:00Z", {"--dev", "VideoSeconds=1", "--record", recording}});
+  if (!bot.Boot()) return Finish(bot, {"the game did not boot"}, recording);
   e2e::Monkey monkey(bot, a.seed);
   Memory memory;
   const auto t0 = std::chrono::steady_clock::now();
@@ -106,13 +119,14 @@ int RunMonkey(const Args& a) {
     faults.push_back("the menu could not be reached at the end; last actions:");
     for (const std::string& t : r.trail) faults.push_back("  " + t);
   }
-  return Finish(bot, faults);
+  return Finish(bot, faults, recording);
 }
 
 int RunLevels(const Args& a) {
   testsupport::TempDir data;
-  e2e::PlayBot bot({data.str(), a.seed, "2026-12-24T10:00:00Z", {"--dev", "VideoSeconds=1"}});
-  if (!bot.Boot()) return Finish(bot, {"the game did not boot"});
+  const std::string recording = e2e::RecordingPath("soak-" + a.mode + "-seed-" + std::to_string(a.seed));
+  e2e::PlayBot bot({data.str(), a.seed, "2026-12-24T10:00:00Z", {"--dev", "VideoSeconds=1", "--record", recording}});
+  if (!bot.Boot()) return Finish(bot, {"the game did not boot"}, recording);
   Memory memory;
   const auto t0 = std::chrono::steady_clock::now();
   int levels = 0, games = 0, moves = 0, videos = 0;
@@ -151,7 +165,17 @@ int RunLevels(const Args& a) {
               levels, games, perType[0], perType[1], perType[2], perType[3], moves, videos, seconds);
   memory.Print();
   if (levels < a.count) faults.push_back("stopped after " + std::to_string(levels) + " levels");
-  return Finish(bot, faults);
+  return Finish(bot, faults, recording);
+}
+
+int RunKills(const Args& a) {
+  e2e::KillOptions options;
+  options.trials = a.count;
+  options.seed = a.seed;
+  options.verbose = std::getenv("PARKING_KILL_TRACE") != nullptr;
+  const e2e::KillReport report = e2e::RunKillTrials(options);
+  e2e::PrintKillReport(report, stdout);
+  return report.faults.empty() && report.trials == a.count ? 0 : 1;
 }
 
 }  // namespace
@@ -161,8 +185,10 @@ int main(int argc, char** argv) {
   if (!Parse(argc, argv, a)) {
     std::fprintf(stderr,
                  "usage: parking_soak monkey [--seed S] [--frames N]\n"
-                 "       parking_soak levels [--seed S] [--count N]\n");
+                 "       parking_soak levels [--seed S] [--count N]\n"
+                 "       parking_soak kills [--seed S] [--count N]\n");
     return 2;
   }
+  if (a.mode == "kills") return RunKills(a);
   return a.mode == "monkey" ? RunMonkey(a) : RunLevels(a);
 }

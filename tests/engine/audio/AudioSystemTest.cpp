@@ -137,6 +137,51 @@ TEST_F(AudioSystemTest, MusicChannelKeepsOneTrack) {
   EXPECT_EQ(audio().currentMusic(), "");
 }
 
+// The browser fetches the music after the first frame: a track asked for before its clip is
+// there waits for it without an error, and one that never comes leaves the music silent.
+TEST_F(AudioSystemTest, ExpectedTrackWaitsForItsClipAndOneThatNeverComesLeavesMusicSilent) {
+  testsupport::TempDir dir;
+  audio().AddClipFolder(dir.str());
+  audio().ExpectClips({"late1", "late2", "track1"});
+  EXPECT_FALSE(audio().IsClipExpected("track1")) << "a clip that is there already is not waited for";
+  ASSERT_TRUE(audio().PlayMusic("track1"));
+
+  log.Clear();
+  EXPECT_TRUE(audio().PlayMusic("late1"));
+  EXPECT_EQ(audio().currentMusic(), "") << "the asked-for track replaces the old one";
+  EXPECT_EQ(audio().waitingMusic(), "late1");
+  EXPECT_EQ(audio().PlayOneShot("late1"), 0u);
+  rt().Step(3);
+  EXPECT_EQ(log.Count("not loaded"), 0) << "a clip on its way is no error";
+
+  std::string error;
+  ASSERT_TRUE(engine::SaveWav(dir.str() + "/late1.wav", *Clip("late1", 5.0f), error));
+  audio().ClipArrived("late1");
+  EXPECT_EQ(audio().currentMusic(), "late1");
+  EXPECT_EQ(audio().waitingMusic(), "");
+  EXPECT_TRUE(audio().Playing().front().loop);
+
+  // Stopping the music forgets a waiting track; so does a track that is there.
+  ASSERT_TRUE(audio().PlayMusic("late2"));
+  audio().StopMusic();
+  EXPECT_EQ(audio().waitingMusic(), "");
+  ASSERT_TRUE(audio().PlayMusic("late2"));
+  ASSERT_TRUE(audio().PlayMusic("track2"));
+  EXPECT_EQ(audio().waitingMusic(), "");
+  EXPECT_EQ(audio().currentMusic(), "track2");
+
+  ASSERT_TRUE(audio().PlayMusic("late2"));
+  audio().ClipFailed("late2", "HTTP 404");
+  EXPECT_EQ(audio().waitingMusic(), "");
+  EXPECT_EQ(audio().currentMusic(), "");
+  EXPECT_FALSE(audio().PlayMusic("late2"));
+  audio().ClipArrived("late2");  // too late, or twice: nothing starts
+  audio().ClipFailed("late2", "again");
+  EXPECT_EQ(audio().currentMusic(), "");
+  EXPECT_EQ(log.Count("sound clip \"late2\" did not arrive (HTTP 404)"), 1);
+  EXPECT_EQ(log.Count("not loaded"), 0) << "said once, as the fetch failed";
+}
+
 TEST_F(AudioSystemTest, ClipsLoadFromFoldersByNameOnceAndBadNamesAreRefused) {
   testsupport::TempDir dir;
   std::filesystem::create_directories(dir.path / "sfx");

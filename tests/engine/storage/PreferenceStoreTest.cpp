@@ -276,6 +276,47 @@ TEST(PreferenceStore, AKilledWriterNeverLosesAStoredValue) {
   EXPECT_GT(lastAcked, 0);
 }
 
+// Changes that belong together are written as one: until the outermost batch ends the file (what
+// a program started after a kill would read) holds none of them.
+TEST(PreferenceStore, ABatchWritesItsChangesOnceAtItsEnd) {
+  TempDir dir;
+  std::string file = dir.str() + "/prefs.json";
+  int writes = 0;
+  PreferenceStore::SetAfterWriteHook([&](const std::string&) { ++writes; });
+  PreferenceStore s(file);
+  s.SetInt("coins", 600);
+  s.SetString("owned", "2");
+  writes = 0;
+  {
+    PreferenceStore::Batch purchase(s);
+    s.SetInt("coins", 100);
+    {
+      PreferenceStore::Batch inner(s);
+      s.SetString("owned", "2,3");
+      s.DeleteKey("gone");  // nothing to delete: no change
+    }
+    s.SetInt("inUse", 3);
+    s.DeleteKey("owned");
+    s.SetString("owned", "2,3");
+    EXPECT_EQ(s.GetInt("coins"), 100) << "the store answers with its changes";
+    EXPECT_FALSE(s.saved()) << "changes held by a batch are not on disk yet";
+    EXPECT_EQ(writes, 0);
+    PreferenceStore killedHere(file);
+    EXPECT_EQ(killedHere.GetInt("coins"), 600);
+    EXPECT_EQ(killedHere.GetString("owned"), "2");
+    EXPECT_FALSE(killedHere.HasKey("inUse"));
+  }
+  EXPECT_EQ(writes, 1);
+  EXPECT_TRUE(s.saved());
+  PreferenceStore after(file);
+  EXPECT_EQ(after.GetInt("coins"), 100);
+  EXPECT_EQ(after.GetString("owned"), "2,3");
+  EXPECT_EQ(after.GetInt("inUse"), 3);
+  { PreferenceStore::Batch nothing(s); }
+  EXPECT_EQ(writes, 1) << "a batch without changes writes nothing";
+  PreferenceStore::SetAfterWriteHook(nullptr);
+}
+
 namespace {
 enum class Key { Level = 2, Volume = 7, Flag = 9, Name = 11 };
 class Settings : public testsupport::RuntimeTest {};

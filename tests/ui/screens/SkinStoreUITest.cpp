@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "game/flow/GameController.h"
 #include "game/flow/GameUIController.h"
@@ -74,6 +75,23 @@ TEST_F(SkinStoreUITest, RandomUnlockSpendsCoinsAndPutsTheSkinInUse) {
   // An owned skin is put back in use with a tap.
   screen->TileClick(before->id);
   EXPECT_EQ(GameController::characterSkinProduct, before);
+}
+
+// The coins paid, the skin owned and the skin in use go to the preference file in one write, so a
+// game killed during the purchase keeps all of it or none.
+TEST_F(SkinStoreUITest, APurchaseIsStoredInOneWrite) {
+  GameController::CoinsCount = screen->RandomUnlockPrice() + 7;
+  int writes = 0;
+  engine::PreferenceStore::SetAfterWriteHook([&](const std::string&) { ++writes; });
+  const bool bought = screen->RandomUnlock();
+  engine::PreferenceStore::SetAfterWriteHook(nullptr);
+  ASSERT_TRUE(bought);
+  EXPECT_EQ(writes, 1);
+  engine::PreferenceStore file(rt().Service<engine::PreferenceStore>().file());
+  const int id = GameController::characterSkinProduct->id;
+  EXPECT_EQ(file.GetInt("settings.6"), 7) << "coins";
+  EXPECT_EQ(file.GetString("store.unlocked"), std::to_string(id));
+  EXPECT_EQ(file.GetInt("settings.4"), id) << "the skin in use";
 }
 
 TEST_F(SkinStoreUITest, EnvironmentTabUnlocksAnEnvironment) {
