@@ -123,6 +123,14 @@ void BlockModelUI::initBtnEven() {
 
 void BlockModelUI::ShowPanelEvent(bool value) {
   UIBase::ShowPanelEvent(value);
+  if (!value) {
+    // The HUD goes with its board (the way back to the menu, the win screen): what is open on
+    // it is put away with it, the guide too, and the countdown and touch input stay as the
+    // caller left them. The HUD takes presses while its board is being hidden, and a guide
+    // opened then used to stay open, over the next block game.
+    isShowTip = isShowFresh = isShowAddTime = isShowRise = isShowGuide = false;
+    showGuidePanel(false);
+  }
   showTipPanel(false);
   showFreshPanel(false);
   showAddTimePanel(false);
@@ -134,7 +142,8 @@ void BlockModelUI::ShowPanelEvent(bool value) {
       timers->AddTimer(
           [self, generation] {
             // Once per installation, and once for several shows within the delay.
-            if (!self || generation != self->guideGeneration_ || engine::PlayerPrefs::HasKey(kFirstBlockModelKey))
+            if (!self || generation != self->guideGeneration_ || !self->IsShowPanel() ||
+                engine::PlayerPrefs::HasKey(kFirstBlockModelKey))
               return;
             self->showGuidePanel(true);
             engine::PlayerPrefs::SetString(kFirstBlockModelKey, "true");

@@ -264,7 +264,10 @@ engine::Routine Block_LevelController::Appear(int generation) {
           tweens.KillTarget(t);
           t->SetEulerAngles({0, 0, 0});
           t->SetLocalScale({0, 0, 0});
-          tweens.CreateSequence().Append(tweens.DOScale(t, 0.5f, 0.15f)).Append(tweens.DOScale(t, 1.0f, 0.35f));
+          tweens.CreateSequence()
+              .SetTarget(t)
+              .Append(tweens.DOScale(t, 0.5f, 0.15f))
+              .Append(tweens.DOScale(t, 1.0f, 0.35f));
           piece->init(cell);
           GameAudioController::PlayBounceSpawn(static_cast<float>(index) / static_cast<float>(W * H) * 0.5f + 0.75f);
         }
@@ -595,17 +598,22 @@ void Block_LevelController::clearMax() {
 
 float Block_LevelController::getBlockHideTime() const { return hadBlockNum * kStep + 0.5f; }
 
-engine::Routine Block_LevelController::HideBlocks() {
+engine::Routine Block_LevelController::HideBlocks(int generation) {
   auto& tweens = engine::TweenService::Get();
   const int total = hadBlockNum;
   int hidden = 0;
   std::vector<blockControl*> pieces = blockObjGroup;
   for (blockControl* b : pieces) {
+    // A board built meanwhile stands on the same pooled pieces: they are its now.
+    if (generation != generation_) co_return;
     if (!b || !b->gameObject()->activeSelf()) continue;
     engine::Transform* t = b->transform();
     engine::Ref<blockControl> ref(b);
     tweens.KillTarget(t);
+    // Targeted at the piece, so that a board built before it ends stops it (its end puts the
+    // piece away).
     tweens.CreateSequence()
+        .SetTarget(t)
         .Append(tweens.DOScale(t, 0.5f, 0.05f))
         .Append(tweens.DOScale(t, 0.0f, 0.15f))
         .AppendCallback([ref] {
@@ -625,7 +633,7 @@ void Block_LevelController::restarLevel() {
   IsCanMouse = false;
   UITouchHandler::SetEnabled(false);
   ClearDragState();
-  StartCoroutine(HideBlocks());
+  StartCoroutine(HideBlocks(generation));
   if (TimerManager* timers = Timers())
     timers->AddTimer(
         [this, self = engine::Ref<Block_LevelController>(this), generation] {
@@ -641,7 +649,7 @@ void Block_LevelController::closeLevel() {
   shuffling_ = false;
   IsCanMouse = false;
   ClearDragState();
-  StartCoroutine(HideBlocks());
+  StartCoroutine(HideBlocks(generation));
   if (TimerManager* timers = Timers())
     timers->AddTimer(
         [this, self = engine::Ref<Block_LevelController>(this), generation] {

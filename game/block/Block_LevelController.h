@@ -150,7 +150,7 @@ class Block_LevelController : public engine::Component {
   void FillPool(int count);
   blockControl* PoolPiece(int index);
   engine::Routine Appear(int generation);
-  engine::Routine HideBlocks();
+  engine::Routine HideBlocks(int generation);
   void AfterBuildDelay(float delay, int generation);
   void DeadEnd();
   void Press();

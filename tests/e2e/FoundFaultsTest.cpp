@@ -241,6 +241,69 @@ TEST(FoundFaults, AReturnToTheMenuDuringAReplayEndsTheReplay) {
   EXPECT_EQ(bot.Close(), 0);
 }
 
+// Leaving a block game hides its pieces one after another for about 0.7 s. A block game started
+// meanwhile (here by the start message, as the phone side sends it) builds its board on the
+// same pooled pieces, and the closing board's hiding used to go on over them: the new board
+// kept a few pieces of its twelve (monkey seed 3). The new board is whole and takes moves.
+TEST(FoundFaults, ABlockGameStartedWhileTheLastOneClosesGetsAWholeBoard) {
+  testsupport::TempDir data;
+  e2e::PlayBot bot({data.str(), 1, "2026-12-24T10:00:00Z", {}});
+  ASSERT_TRUE(bot.Boot());
+  bot.Send({{"cmd", "prefs"}, {"set", {{"FirstBlockModel", "true"}}}});
+  ASSERT_TRUE(bot.StartFromMenu(GameType::Block));
+  for (double gap : {0.05, 0.15, 0.3}) {
+    SCOPED_TRACE(gap);
+    ASSERT_EQ(bot.Send({{"cmd", "waitBlock"}, {"timeout", 10}})["ready"], true);
+    ASSERT_TRUE(bot.Click("GameUI", "SettingButton"));
+    bot.Send({{"cmd", "advance"}, {"seconds", 0.6}});
+    ASSERT_TRUE(bot.Click("SettingUI", "ExitGameButton_N"));
+    bot.Send({{"cmd", "advance"}, {"seconds", gap}});
+    bot.Send({{"cmd", "message"}, {"object", "GameManager"}, {"method", "StartGame_BlockType"}});
+    const Json b = bot.Send({{"cmd", "waitBlock"}, {"timeout", 10}});
+    EXPECT_EQ(b["ready"], true);
+    EXPECT_EQ(b["piecesInPlay"], 12);
+    EXPECT_EQ(b["hadBlockNum"], 12);
+    EXPECT_TRUE(bot.PlayOneMove());
+    EXPECT_EQ(bot.Send({{"cmd", "waitBlock"}, {"timeout", 10}})["piecesInPlay"], 10) << "a pair was cleared";
+  }
+  EXPECT_TRUE(bot.ReturnToMenu());
+  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
+  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
+  EXPECT_EQ(bot.Close(), 0);
+}
+
+// The block HUD stays up, and takes presses, while its board is being hidden on the way to the
+// menu. Its guide opened then used to stay open: the next block game began under it, its board
+// waiting for the guide to close (monkey seed 6). The guide goes with the HUD.
+TEST(FoundFaults, TheBlockGuideOpenedWhileTheBoardClosesGoesWithIt) {
+  testsupport::TempDir data;
+  e2e::PlayBot bot({data.str(), 1, "2026-12-24T10:00:00Z", {}});
+  ASSERT_TRUE(bot.Boot());
+  bot.Send({{"cmd", "prefs"}, {"set", {{"FirstBlockModel", "true"}}}});
+  ASSERT_TRUE(bot.StartFromMenu(GameType::Block));
+  ASSERT_EQ(bot.Send({{"cmd", "waitBlock"}, {"timeout", 10}})["ready"], true);
+  const Json guide = bot.Send({{"cmd", "widget"}, {"panel", "BlockModelPanel"}, {"name", "GuideBtn_N"}});
+  ASSERT_TRUE(bot.Click("GameUI", "SettingButton"));
+  bot.Send({{"cmd", "advance"}, {"seconds", 0.6}});
+  ASSERT_TRUE(bot.Click("SettingUI", "ExitGameButton_N"));
+  bot.Send({{"cmd", "step"}, {"frames", 3}});
+  ASSERT_EQ(bot.Send({{"cmd", "tap"}, {"x", guide["center"][0]}, {"y", guide["center"][1]}})["hit"],
+            "UI/Canvas/BlockModelPanel/Content/GuideBtn_N");
+  bot.Send({{"cmd", "advance"}, {"seconds", 2}});
+  EXPECT_EQ(bot.Send({{"cmd", "block"}})["hud"]["guide"], false);
+  EXPECT_EQ(bot.State()["isActiveTimeCountDown"], false) << "no clock runs in the menu";
+
+  ASSERT_TRUE(bot.StartFromMenu(GameType::Block));
+  const Json b = bot.Send({{"cmd", "waitBlock"}, {"timeout", 10}});
+  EXPECT_EQ(b["ready"], true);
+  EXPECT_EQ(b["hud"]["guide"], false);
+  EXPECT_FALSE(bot.Shown("BlockModelPanel", "GuideCloseBtn_N"));
+  EXPECT_TRUE(bot.ReturnToMenu());
+  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
+  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
+  EXPECT_EQ(bot.Close(), 0);
+}
+
 // A sea game builds the lot's environment anew in its own skin. Block mode used to keep the
 // environment of its first board and built a later board on the destroyed one (a use after
 // free that ended the program; monkey seeds 2, 4, 5 and 6).
