@@ -310,6 +310,14 @@ bool RunRecordFile::Read(const std::string& path, RunRecordFile& f, std::string&
     it.line = line;
     if (!ReadItem(j, f, it, r)) return false;
     if (it.kind == RunRecordItem::Kind::End) f.ended = true;
+    // A stretch of frames with nothing between them is kept as one item (most of a long run).
+    if (it.kind == RunRecordItem::Kind::Frame && !f.items.empty()) {
+      RunRecordItem& last = f.items.back();
+      if (last.kind == RunRecordItem::Kind::Frame && last.seconds == it.seconds && last.line + last.count == it.line) {
+        ++last.count;
+        continue;
+      }
+    }
     f.items.push_back(std::move(it));
   }
   return true;
@@ -475,15 +483,23 @@ RunReplayResult RunReplayer::Play(const RunRecordFile& file, int64_t until) {
   engine::RunTape::SetListener(this);
   auto& events = rt_.Service<engine::ui::EventSystem>();
   int lastLine = 1;
+  bool stopped = false;
   for (const RunRecordItem& it : file.items) {
     using K = RunRecordItem::Kind;
     lastLine = it.line;
     if (it.kind == K::Frame) {
-      ComparePhone(file, it.line);
-      if (until >= 0 && it.frame > until) break;
       rt_.SetFixedFrameTime(it.seconds);
-      rt_.Frame(it.seconds);
-      ++result_.frames;
+      for (int64_t k = 0; k < it.count && !stopped; ++k) {
+        ComparePhone(file, static_cast<int>(it.line + k));
+        if (until >= 0 && it.frame + k > until) {
+          stopped = true;
+          break;
+        }
+        rt_.Frame(it.seconds);
+        ++result_.frames;
+      }
+      lastLine = static_cast<int>(it.line + it.count - 1);
+      if (stopped) break;
       continue;
     }
     switch (it.kind) {
@@ -539,7 +555,7 @@ RunReplayResult RunReplayer::Play(const RunRecordFile& file, int64_t until) {
         break;
     }
   }
-  if (until < 0) ComparePhone(file, lastLine);
+  if (!stopped) ComparePhone(file, lastLine);
   engine::RunTape::SetListener(nullptr);
   return result_;
 }

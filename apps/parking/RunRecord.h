@@ -47,7 +47,8 @@ struct RunRecordItem {
   enum class Kind { Frame, Pointer, Text, Backspace, Focus, Size, Submit, Utc, Command, Phone, Sync, End };
   Kind kind = Kind::Frame;
   int line = 0;
-  int64_t frame = 0;          // Frame
+  int64_t frame = 0;          // Frame: the first of `count` frames of one length, on lines one after another
+  int64_t count = 1;          // Frame
   double seconds = 0;         // Frame: its unscaled length
   char pointer = 'd';         // Pointer: 'd', 'm', 'u'
   float x = 0, y = 0;         // Pointer

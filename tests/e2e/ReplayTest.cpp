@@ -160,3 +160,19 @@ TEST(SavedReplays, EachPlaysBackCleanly) {
   }
   EXPECT_GE(files, 1) << "no saved replay in " << folder;
 }
+
+// A replay can stop at a frame and hand the game to the driver there: the way to look around
+// just before a reported fault.
+TEST(SavedReplays, StopAtAFrameAndDriveOnFromThere) {
+  testsupport::TempDir data;
+  const std::string file = std::string(PARKING_SOURCE_DIR) + "/tests/e2e/replays/challenge-then-main-series.jsonl";
+  testsupport::DrivenGame game({"--replay", file, "--replay-until", "300", "--data-dir", data.str()});
+  // The replay's own line comes first, before any answer: each line read below answers the
+  // command sent before it.
+  const Json report = game.Send({{"cmd", "time"}});
+  EXPECT_EQ(report["frames"], 300) << report.dump().substr(0, 400);
+  EXPECT_EQ(report["same"], nullptr);
+  EXPECT_EQ(game.Send({{"cmd", "step"}, {"frames", 2}})["frame"], 300);  // the time
+  EXPECT_EQ(game.Send({{"cmd", "time"}})["frame"], 302);                 // the step
+  EXPECT_EQ(game.Close(), 0);
+}

@@ -8,7 +8,9 @@
 //
 // Each prints its figures (frames, actions, levels, videos, the program's resident memory after
 // warm-up, at its highest and at the end) and ends with status 1 when the game crashed, logged
-// an error, got stuck, or the bot found a fault.
+// an error, got stuck, or the bot found a fault. The monkey and level runs are recorded
+// (--record): a run with faults keeps its recording and names it; a clean one is replayed from
+// it and compared (--check-replay 1; the monkey's default) and the file removed.
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +33,7 @@ struct Args {
   uint64_t seed = 1;
   long frames = 100000;
   int count = 500;
+  int checkReplay = -1;  // replay a clean run and compare its end (-1: the monkey does, the level run not)
 };
 
 bool Parse(int argc, char** argv, Args& a) {
@@ -47,6 +50,8 @@ bool Parse(int argc, char** argv, Args& a) {
       a.frames = static_cast<long>(v);
     else if (k == "--count")
       a.count = static_cast<int>(v);
+    else if (k == "--check-replay")
+      a.checkReplay = v != 0 ? 1 : 0;
     else
       return false;
   }
@@ -72,11 +77,28 @@ struct Memory {
 
 // Every run is recorded (--record); the file is kept when the run found a fault, so that the
 // fault can be replayed and turned into a test.
-int Finish(e2e::PlayBot& bot, std::vector<std::string> faults, const std::string& recording) {
+// A clean run can also be replayed from its recording (--check-replay 1), which must end in
+// the same state record and the same data files: a long check that play is deterministic.
+int Finish(e2e::PlayBot& bot, std::vector<std::string> faults, const std::string& recording, bool checkReplay,
+           const std::string& dataDir) {
   for (const std::string& e : bot.ErrorLines()) faults.push_back("log: " + e);
   for (const std::string& p : bot.problems()) faults.push_back("bot: " + p);
   const int status = bot.Close();
   if (status != 0) faults.push_back("the game ended with status " + std::to_string(status));
+  if (faults.empty() && checkReplay) {
+    testsupport::TempDir replayed;
+    const auto t0 = std::chrono::steady_clock::now();
+    const e2e::ReplayOutcome r = e2e::Replay(recording, replayed.str(), {}, 3600);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("replay: %lld frames in %.1f s, %s\n", static_cast<long long>(r.report.value("frames", 0LL)), seconds,
+                r.report["same"] == true ? "the same end" : "ANOTHER END");
+    if (r.status != 0 || r.report["same"] != true)
+      faults.push_back("the replay of the recording exited " + std::to_string(r.status) + ", same " +
+                       r.report.value("same", engine::Json()).dump() + ": " +
+                       r.report.value("diverged", engine::Json::array()).dump());
+    if (e2e::FolderFiles(dataDir) != e2e::FolderFiles(replayed.str()))
+      faults.push_back("the replay's data files differ from the run's");
+  }
   for (const std::string& f : faults) std::printf("FAULT %s\n", f.c_str());
   std::printf("%s\n", faults.empty() ? "clean: no crash, no error, nothing stuck" : "FAULTS FOUND");
   std::error_code ec;
@@ -91,7 +113,7 @@ int RunMonkey(const Args& a) {
   testsupport::TempDir data;
   const std::string recording = e2e::RecordingPath("soak-" + a.mode + "-seed-" + std::to_string(a.seed));
   e2e::PlayBot bot({data.str(), a.seed, "2026-12-24T10:00:00Z", {"--dev", "VideoSeconds=1", "--record", recording}});
-  if (!bot.Boot()) return Finish(bot, {"the game did not boot"}, recording);
+  if (!bot.Boot()) return Finish(bot, {"the game did not boot"}, recording, false, data.str());
   e2e::Monkey monkey(bot, a.seed);
   Memory memory;
   const auto t0 = std::chrono::steady_clock::now();
@@ -119,14 +141,14 @@ int RunMonkey(const Args& a) {
     faults.push_back("the menu could not be reached at the end; last actions:");
     for (const std::string& t : r.trail) faults.push_back("  " + t);
   }
-  return Finish(bot, faults, recording);
+  return Finish(bot, faults, recording, a.checkReplay != 0, data.str());
 }
 
 int RunLevels(const Args& a) {
   testsupport::TempDir data;
   const std::string recording = e2e::RecordingPath("soak-" + a.mode + "-seed-" + std::to_string(a.seed));
   e2e::PlayBot bot({data.str(), a.seed, "2026-12-24T10:00:00Z", {"--dev", "VideoSeconds=1", "--record", recording}});
-  if (!bot.Boot()) return Finish(bot, {"the game did not boot"}, recording);
+  if (!bot.Boot()) return Finish(bot, {"the game did not boot"}, recording, false, data.str());
   Memory memory;
   const auto t0 = std::chrono::steady_clock::now();
   int levels = 0, games = 0, moves = 0, videos = 0;
@@ -165,7 +187,7 @@ int RunLevels(const Args& a) {
               levels, games, perType[0], perType[1], perType[2], perType[3], moves, videos, seconds);
   memory.Print();
   if (levels < a.count) faults.push_back("stopped after " + std::to_string(levels) + " levels");
-  return Finish(bot, faults, recording);
+  return Finish(bot, faults, recording, a.checkReplay == 1, data.str());
 }
 
 int RunKills(const Args& a) {
@@ -184,8 +206,8 @@ int main(int argc, char** argv) {
   Args a;
   if (!Parse(argc, argv, a)) {
     std::fprintf(stderr,
-                 "usage: parking_soak monkey [--seed S] [--frames N]\n"
-                 "       parking_soak levels [--seed S] [--count N]\n"
+                 "usage: parking_soak monkey [--seed S] [--frames N] [--check-replay 0|1]\n"
+                 "       parking_soak levels [--seed S] [--count N] [--check-replay 0|1]\n"
                  "       parking_soak kills [--seed S] [--count N]\n");
     return 2;
   }
