@@ -51,6 +51,22 @@ int ModeOf(const std::string& shader) {
   return 0;
 }
 
+// One instance in the instance buffer: model matrix (attributes 4-7), normal matrix (8-10),
+// colour (11), added light times its strength and the grey fade (12).
+constexpr size_t kInstanceFloats = 16 + 9 + 4 + 4;
+constexpr GLsizei kInstanceStride = GLsizei(kInstanceFloats * sizeof(float));
+
+void* Offset(size_t bytes) { return reinterpret_cast<void*>(static_cast<uintptr_t>(bytes)); }
+
+bool SameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// The material values one draw call shares among its instances.
+bool SameSharedSurface(const engine::SurfaceParams& a, const engine::SurfaceParams& b) {
+  return a.queue == b.queue && a.tiling.x == b.tiling.x && a.tiling.y == b.tiling.y && a.tiling.z == b.tiling.z &&
+         a.tiling.w == b.tiling.w && a.blend == b.blend && SameColor(a.patternColor, b.patternColor) &&
+         a.texture == b.texture;
+}
+
 }  // namespace
 
 GLint GlRenderer::Program::U(const char* name) {
@@ -73,8 +89,8 @@ GlRenderer::~GlRenderer() {
   for (auto* table : {&sprites_, &textures_})
     for (auto& [n, t] : *table)
       if (t && t->id) glDeleteTextures(1, &t->id);
-  GLuint bufs[] = {particleVbo_, uiVbo_, uiIbo_};
-  glDeleteBuffers(3, bufs);
+  GLuint bufs[] = {particleVbo_, uiVbo_, uiIbo_, instanceVbo_};
+  glDeleteBuffers(4, bufs);
   GLuint vaos[] = {particleVao_, uiVao_};
   glDeleteVertexArrays(2, vaos);
   GLuint texs[] = {white_, atlas_, shadowDepth_};
@@ -161,6 +177,9 @@ bool GlRenderer::Init(std::string& error) {
     return false;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  // Per-instance values of the meshes, refilled every frame.
+  glGenBuffers(1, &instanceVbo_);
 
   // Particles: position, corner, colour per vertex.
   glGenVertexArrays(1, &particleVao_);
@@ -302,6 +321,11 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const engine::MeshRef& mesh) {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+  for (GLuint loc = 4; loc <= 12; ++loc) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribDivisor(loc, 1);
+  }
+  BindInstances(0);
   glGenBuffers(1, &g.ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
@@ -418,11 +442,13 @@ void GlRenderer::DrawShadowMap(const engine::RenderFrame& f, glm::mat4& lightVie
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(shadow_.id);
   glUniformMatrix4fv(shadow_.U("u_lightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  for (const engine::DrawItem& it : f.shadowCasters) {
-    GpuMesh* m = Upload(it.mesh);
-    glUniformMatrix4fv(shadow_.U("u_model"), 1, GL_FALSE, glm::value_ptr(it.model));
+  for (const Batch& b : shadowBatches_) {
+    GpuMesh* m = Upload(b.item->mesh);
     glBindVertexArray(m->vao);
-    glDrawElements(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr);
+    BindInstances(b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+    ++stats_.shadowCalls;
+    stats_.shadowTriangles += int64_t(m->count / 3) * b.count;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -466,29 +492,98 @@ GlRenderer::Program& GlRenderer::UseScene(int mode, bool shadows, const engine::
   return p;
 }
 
-void GlRenderer::DrawItems(const std::vector<engine::DrawItem>& items, const engine::RenderFrame& f,
-                           const glm::mat4& lightViewProj, bool shadows, float time) {
-  if (items.empty()) return;
+void GlRenderer::BindInstances(uint32_t first) {
+  // ES 3.0 has no base instance: each call points the instance attributes at its own run.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const size_t base = size_t(first) * size_t(kInstanceStride);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + c * 4 * sizeof(float)));
+  for (GLuint c = 0; c < 3; ++c)
+    glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + (16 + c * 3) * sizeof(float)));
+  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + 25 * sizeof(float)));
+  glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + 29 * sizeof(float)));
+}
+
+void GlRenderer::BuildBatches(const std::vector<engine::DrawItem>& items, bool keepOrder, bool shadowPass, bool shadows,
+                              std::vector<Batch>& out) {
+  out.clear();
+  batchOf_.resize(items.size());
+  size_t segment = 0;  // first batch of the current render queue
+  for (size_t i = 0; i < items.size(); ++i) {
+    const engine::DrawItem& it = items[i];
+    const int mode = shadowPass ? 0 : ModeOf(it.surface.shader);
+    const bool receives = !shadowPass && shadows && it.receiveShadows;
+    if (i > 0 && items[i - 1].surface.queue != it.surface.queue) segment = out.size();
+    size_t found = out.size();
+    if (batching_) {
+      const size_t from = keepOrder ? (out.empty() ? 0 : out.size() - 1) : (shadowPass ? 0 : segment);
+      for (size_t b = from; b < out.size(); ++b) {
+        const engine::DrawItem& head = *out[b].item;
+        if (head.mesh->id() != it.mesh->id()) continue;
+        if (!shadowPass &&
+            (out[b].mode != mode || out[b].shadows != receives || !SameSharedSurface(head.surface, it.surface)))
+          continue;
+        found = b;
+        break;
+      }
+    }
+    if (found == out.size()) out.push_back({&it, mode, receives, 0, 0});
+    ++out[found].count;
+    batchOf_[i] = uint32_t(found);
+  }
+  // Each batch's instances one after another, written in the items' order.
+  uint32_t next = uint32_t(instances_.size() / kInstanceFloats);
+  for (Batch& b : out) {
+    b.first = next;
+    next += b.count;
+    b.count = 0;
+  }
+  instances_.resize(size_t(next) * kInstanceFloats);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const engine::DrawItem& it = items[i];
+    Batch& b = out[batchOf_[i]];
+    float* d = instances_.data() + size_t(b.first + b.count) * kInstanceFloats;
+    ++b.count;
+    const float* model = glm::value_ptr(it.model);
+    std::copy(model, model + 16, d);
+    if (shadowPass) continue;
+    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
+    const float* n = glm::value_ptr(nm);
+    std::copy(n, n + 9, d + 16);
+    const engine::SurfaceParams& s = it.surface;
+    const float rest[8] = {s.color.r,
+                           s.color.g,
+                           s.color.b,
+                           s.color.a,
+                           s.albedo.r * s.albedo.a,
+                           s.albedo.g * s.albedo.a,
+                           s.albedo.b * s.albedo.a,
+                           s.grayscale};
+    std::copy(rest, rest + 8, d + 25);
+  }
+}
+
+void GlRenderer::DrawBatches(const std::vector<Batch>& batches, const engine::RenderFrame& f,
+                             const glm::mat4& lightViewProj, float time) {
+  if (batches.empty()) return;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowDepth_);
   glActiveTexture(GL_TEXTURE0);
-  for (const engine::DrawItem& it : items) {
-    const engine::SurfaceParams& s = it.surface;
-    Program& p = UseScene(ModeOf(s.shader), shadows && it.receiveShadows, f, lightViewProj, time);
-    GpuMesh* m = Upload(it.mesh);
-    glUniformMatrix4fv(p.U("u_model"), 1, GL_FALSE, glm::value_ptr(it.model));
-    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
-    glUniformMatrix3fv(p.U("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(nm));
-    SetColor(p.U("u_color"), s.color);
-    SetColor(p.U("u_albedo"), s.albedo);
-    glUniform1f(p.U("u_gray"), s.grayscale);
+  for (const Batch& b : batches) {
+    const engine::SurfaceParams& s = b.item->surface;
+    Program& p = UseScene(b.mode, b.shadows, f, lightViewProj, time);
+    GpuMesh* m = Upload(b.item->mesh);
     glUniform4f(p.U("u_tiling"), s.tiling.x, s.tiling.y, s.tiling.z, s.tiling.w);
     glUniform1f(p.U("u_blend"), s.blend);
     SetColor(p.U("u_lineColor"), s.patternColor);
     Texture* tex = s.texture.empty() ? nullptr : MaterialTexture(s.texture);
     glBindTexture(GL_TEXTURE_2D, tex ? tex->id : white_);
     glBindVertexArray(m->vao);
-    glDrawElements(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr);
+    BindInstances(b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+    ++stats_.sceneCalls;
+    stats_.instances += int(b.count);
+    stats_.triangles += int64_t(m->count / 3) * b.count;
   }
 }
 
@@ -504,23 +599,38 @@ void GlRenderer::DrawParticles(const engine::RenderFrame& f) {
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  for (const engine::ParticleBatch& b : f.particles) {
+  // Every system's discs in one call per blend: the blended ones far to near across all systems
+  // (so smoke of two cars overlaps the right way round), the added-light ones after them.
+  for (bool additive : {false, true}) {
+    particleQuads_.clear();
+    for (const engine::ParticleBatch& b : f.particles)
+      if (b.additive == additive)
+        for (const auto& q : b.quads) particleQuads_.push_back(&q);
+    if (particleQuads_.empty()) continue;
+    if (!additive) {
+      const Vector3 eye = f.eye;
+      std::sort(particleQuads_.begin(), particleQuads_.end(),
+                [eye](const engine::ParticleBatch::Quad* a, const engine::ParticleBatch::Quad* b) {
+                  return (a->position - eye).sqrMagnitude() > (b->position - eye).sqrMagnitude();
+                });
+    }
     scratch_.clear();
     const float corners[6][2] = {{-1, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, 1}, {1, -1}};
-    for (const auto& q : b.quads) {
-      float h = q.size * 0.5f;
+    for (const engine::ParticleBatch::Quad* q : particleQuads_) {
+      float h = q->size * 0.5f;
       for (const auto& c : corners) {
-        Vector3 pos = q.position + right * (c[0] * h) + up * (c[1] * h);
-        float v[9] = {pos.x, pos.y, pos.z, c[0], c[1], q.color.r, q.color.g, q.color.b, q.color.a};
+        Vector3 pos = q->position + right * (c[0] * h) + up * (c[1] * h);
+        float v[9] = {pos.x, pos.y, pos.z, c[0], c[1], q->color.r, q->color.g, q->color.b, q->color.a};
         scratch_.insert(scratch_.end(), v, v + 9);
       }
     }
-    if (b.additive)
+    if (additive)
       glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     else
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(scratch_.size() / 9));
+    ++stats_.particleCalls;
   }
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
@@ -659,6 +769,7 @@ void GlRenderer::DrawUi(const engine::ui::UiDrawList& list, const engine::Render
       glUniform1i(ui_.U("u_kind"), r.kind);
       glDrawElements(GL_TRIANGLES, GLsizei(r.count * 6), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(r.first * 6 * sizeof(uint32_t)));
+      ++stats_.uiCalls;
     }
     glDisable(GL_SCISSOR_TEST);
   }
@@ -673,13 +784,28 @@ void GlRenderer::Render(engine::Runtime& rt) {
 #endif
   int w = std::max(1, engine::Screen::width), h = std::max(1, engine::Screen::height);
   EnsureTargets(w, h);
+  stats_ = engine::RenderStats{};
   engine::CollectRenderFrame(rt, nullptr, frame_);
   const engine::RenderFrame& f = frame_;
   engine::ui::BuildUiDrawList(rt, uiList_);
   float time = float(rt.time);
 
   glm::mat4 lightViewProj(1.0f);
-  bool shadows = !std::getenv("NOSH") && f.camera && f.lights.hasSun && f.lights.shadows && !f.shadowCasters.empty();
+  bool shadows = f.camera && f.lights.hasSun && f.lights.shadows && !f.shadowCasters.empty();
+  instances_.clear();
+  shadowBatches_.clear();
+  if (shadows) BuildBatches(f.shadowCasters, false, true, true, shadowBatches_);
+  BuildBatches(f.opaque, false, false, shadows, opaqueBatches_);
+  BuildBatches(f.transparent, true, false, shadows, transparentBatches_);
+  if (!instances_.empty()) {
+    const size_t bytes = instances_.size() * sizeof(float);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    if (bytes > instanceBytes_) {
+      instanceBytes_ = std::max(bytes, instanceBytes_ * 2);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceBytes_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
+  }
   if (shadows) DrawShadowMap(f, lightViewProj);
 
   glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
@@ -697,7 +823,7 @@ void GlRenderer::Render(engine::Runtime& rt) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    DrawItems(f.opaque, f, lightViewProj, shadows, time);
+    DrawBatches(opaqueBatches_, f, lightViewProj, time);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -707,7 +833,7 @@ void GlRenderer::Render(engine::Runtime& rt) {
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    DrawItems(f.transparent, f, lightViewProj, shadows, time);
+    DrawBatches(transparentBatches_, f, lightViewProj, time);
     glEnable(GL_DEPTH_TEST);
     DrawParticles(f);
   }
@@ -728,6 +854,11 @@ void GlRenderer::Render(engine::Runtime& rt) {
   glBindFramebuffer(GL_FRAMEBUFFER, presentTarget_);
   drawn_ = true;
   ++frames_;
+  stats_.frame = frames_;
+  stats_.width = w;
+  stats_.height = h;
+  stats_.samples = samples_;
+  stats_.drawCalls = stats_.sceneCalls + stats_.shadowCalls + stats_.particleCalls + stats_.uiCalls;
   GLenum err = glGetError();
   if (err != GL_NO_ERROR && frames_ < 5)
     engine::Log::Write(LogLevel::Warning,

@@ -4,6 +4,12 @@
 // world- and screen-space UI from the UI draw list with sprites and a glyph atlas. It draws into
 // a multisampled framebuffer of its own, resolves it to a texture it can read back for
 // screenshots, and copies that to the window.
+//
+// Meshes are drawn instanced: every mesh drawn with the same material values (all but the colour,
+// the added light and the grey fade, which each instance carries) is one draw call, with the
+// model matrices in a per-instance buffer. Solid meshes are grouped within their render queue
+// (each group drawn where its nearest member would have been, members front to back); see-through
+// ones keep their back-to-front order exactly, so only neighbours in that order share a call.
 
 #include <epoxy/gl.h>
 
@@ -35,11 +41,15 @@ class GlRenderer : public engine::Renderer {
   bool ReadPixels(engine::Image& out, std::string& error) override;
   bool SaveScreenshot(const std::string& path, std::string& error) override;
   std::string Describe() const override;
+  engine::RenderStats stats() const override { return stats_; }
 
   /// Framebuffer the frame is copied to at the end (0 = the window's).
   void SetPresentTarget(GLuint framebuffer) { presentTarget_ = framebuffer; }
   /// Samples per pixel of the scene buffer (1 = no multisampling).
   int samples() const { return samples_; }
+  /// Off: every mesh its own draw call, in the sorted order (the reference picture for batching).
+  void SetBatching(bool on) { batching_ = on; }
+  bool batching() const { return batching_; }
   /// Size of the shadow map's side in texels.
   static constexpr int kShadowSize = 1024;
 
@@ -67,9 +77,22 @@ class GlRenderer : public engine::Renderer {
   void EnsureTargets(int width, int height);
   void ReleaseTargets();
   GpuMesh* Upload(const engine::MeshRef& mesh);
+  /// One instanced draw: `count` instances from `first` of the instance buffer, all sharing the
+  /// mesh and the material values of `item`.
+  struct Batch {
+    const engine::DrawItem* item = nullptr;
+    int mode = 0;
+    bool shadows = false;
+    uint32_t first = 0, count = 0;
+  };
+  /// Groups `items` into `out` (see the header note) and appends their instances; `shadowPass`
+  /// groups by mesh alone, `keepOrder` only merges neighbours.
+  void BuildBatches(const std::vector<engine::DrawItem>& items, bool keepOrder, bool shadowPass, bool shadows,
+                    std::vector<Batch>& out);
+  void BindInstances(uint32_t first);
   void DrawShadowMap(const engine::RenderFrame& f, glm::mat4& lightViewProj);
-  void DrawItems(const std::vector<engine::DrawItem>& items, const engine::RenderFrame& f,
-                 const glm::mat4& lightViewProj, bool shadows, float time);
+  void DrawBatches(const std::vector<Batch>& batches, const engine::RenderFrame& f, const glm::mat4& lightViewProj,
+                   float time);
   void DrawParticles(const engine::RenderFrame& f);
   void DrawUi(const engine::ui::UiDrawList& list, const engine::RenderFrame& f, bool world);
   Texture* SpriteTexture(const std::string& name);
@@ -91,6 +114,13 @@ class GlRenderer : public engine::Renderer {
   GLuint shadowFbo_ = 0, shadowDepth_ = 0;
   float shadowDepthRange_ = 1, shadowRadius_ = 1;
   GLuint particleVao_ = 0, particleVbo_ = 0;
+  GLuint instanceVbo_ = 0;
+  size_t instanceBytes_ = 0;  // room of the instance buffer
+  bool batching_ = true;
+  std::vector<float> instances_;
+  std::vector<Batch> opaqueBatches_, transparentBatches_, shadowBatches_;
+  std::vector<uint32_t> batchOf_;
+  std::vector<const engine::ParticleBatch::Quad*> particleQuads_;
   GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
   size_t uiQuadCapacity_ = 0;
   GLuint white_ = 0;
@@ -115,6 +145,7 @@ class GlRenderer : public engine::Renderer {
   bool drawn_ = false;
   std::string glVersion_, glRenderer_;
   int64_t frames_ = 0;
+  engine::RenderStats stats_;
 };
 
 }  // namespace backends::sdl_gl

@@ -10,8 +10,11 @@ layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec2 a_uv;
-uniform mat4 u_model;
-uniform mat3 u_normalMatrix;
+// Per instance: where it stands, how its normals turn, its own colour values.
+layout(location = 4) in mat4 a_model;         // 4-7
+layout(location = 8) in mat3 a_normalMatrix;  // 8-10
+layout(location = 11) in vec4 a_tint;         // _Color
+layout(location = 12) in vec4 a_extra;        // _Albedo rgb x a, _GrayscaleIntensity
 uniform mat4 u_viewProj;
 uniform mat4 u_lightViewProj;
 out vec3 v_world;
@@ -19,11 +22,15 @@ out vec3 v_normal;
 out vec4 v_color;
 out vec2 v_uv;
 out vec4 v_shadow;
+flat out vec4 v_tint;
+flat out vec4 v_extra;
 void main() {
-  vec4 world = u_model * vec4(a_pos, 1.0);
+  vec4 world = a_model * vec4(a_pos, 1.0);
   v_world = world.xyz;
-  v_normal = normalize(u_normalMatrix * a_normal);
+  v_normal = normalize(a_normalMatrix * a_normal);
   v_color = a_color;
+  v_tint = a_tint;
+  v_extra = a_extra;
   v_uv = a_uv;
   v_shadow = u_lightViewProj * world;
   gl_Position = u_viewProj * world;
@@ -42,9 +49,8 @@ in vec3 v_normal;
 in vec4 v_color;
 in vec2 v_uv;
 in vec4 v_shadow;
-uniform vec4 u_color;          // _Color
-uniform vec4 u_albedo;         // _Albedo: added light
-uniform float u_gray;          // _GrayscaleIntensity
+flat in vec4 v_tint;           // _Color
+flat in vec4 v_extra;          // rgb: _Albedo (added light), a: _GrayscaleIntensity
 uniform vec4 u_tiling;         // _Tiling
 uniform float u_blend;         // _BlendCoef
 uniform vec4 u_lineColor;      // _LineColor
@@ -93,7 +99,7 @@ vec3 Grey(vec3 c, float k) {
 void main() {
   vec3 n = normalize(v_normal);
   n = gl_FrontFacing ? n : -n;
-  float alpha = u_color.a;
+  float alpha = v_tint.a;
 #if MODE == 1
   // Parking bays: lines between u_tiling.x bays across and u_tiling.y rows along the ground.
   vec2 g = v_uv * max(u_tiling.xy, vec2(1.0));
@@ -103,23 +109,23 @@ void main() {
   vec2 edge = smoothstep(lineW + w, lineW, f);
   // Rows have no line across their middle: only the bays' side lines and the rows' ends.
   float line = max(edge.x * step(0.06, fract(g.y)) * step(fract(g.y), 0.94), edge.y);
-  vec3 plain = v_color.rgb * u_color.rgb;
+  vec3 plain = v_color.rgb * v_tint.rgb;
   vec3 base = mix(mix(plain, u_lineColor.rgb, line * u_lineColor.a), plain, clamp(u_blend, 0.0, 1.0));
 #elif MODE == 2
   // Water: two drifting ripples shading the colour, a little brighter on the crests.
   vec2 q = v_world.xz;
   float r = sin(q.x * 0.9 + u_time * 1.3) * sin(q.y * 0.7 - u_time * 1.1) +
             0.5 * sin((q.x + q.y) * 1.7 + u_time * 2.0);
-  vec3 base = v_color.rgb * u_color.rgb * (1.0 + 0.06 * r);
+  vec3 base = v_color.rgb * v_tint.rgb * (1.0 + 0.06 * r);
   n = normalize(n + vec3(0.08 * r, 0.0, 0.05 * r));
 #else
   // Vertex alpha is the paint mask: 1 takes the material colour, 0 keeps the vertex colour.
-  vec3 base = mix(v_color.rgb, v_color.rgb * u_color.rgb, v_color.a);
+  vec3 base = mix(v_color.rgb, v_color.rgb * v_tint.rgb, v_color.a);
 #endif
   vec4 t = texture(u_mainTex, v_uv);
   base *= t.rgb;
   alpha *= t.a;
-  base = Grey(base, clamp(u_gray, 0.0, 1.0));
+  base = Grey(base, clamp(v_extra.a, 0.0, 1.0));
 #if MODE == 3
   vec3 color = base;
 #else
@@ -150,7 +156,7 @@ void main() {
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
   vec3 color = base * light + spec + rim * u_sky;
 #endif
-  color += u_albedo.rgb * u_albedo.a;
+  color += v_extra.rgb;
   o_color = vec4(color, alpha);
 }
 )";
@@ -159,9 +165,9 @@ void main() {
 const char* ShaderSources::ShadowVertex() {
   return R"(#version 300 es
 layout(location = 0) in vec3 a_pos;
-uniform mat4 u_model;
+layout(location = 4) in mat4 a_model;
 uniform mat4 u_lightViewProj;
-void main() { gl_Position = u_lightViewProj * u_model * vec4(a_pos, 1.0); }
+void main() { gl_Position = u_lightViewProj * a_model * vec4(a_pos, 1.0); }
 )";
 }
 

@@ -28,6 +28,8 @@ Graphics::~Graphics() {
   offscreen_.reset();
 }
 
+Renderer* Graphics::offscreenRenderer() const { return offscreen_ ? &offscreen_->renderer() : nullptr; }
+
 bool Graphics::RenderNow(std::string& error) {
   Renderer* r = renderer_;
   if (!r) {
@@ -63,6 +65,28 @@ REGISTER_DRIVER_VERB("screenshot", "{path}: writes the screen as a PNG (offscree
                        std::string error;
                        if (!rt.Service<Graphics>().Screenshot(path, error)) return a.Fail(error);
                        return DriverOk({{"path", path}, {"width", Screen::width}, {"height", Screen::height}});
+                     });
+
+REGISTER_DRIVER_VERB("render",
+                     "what the last frame drawn cost the GL: draw calls by pass, meshes drawn, size, multisampling",
+                     DriverArgSpec(), [](const DriverArgs&, Runtime& rt) {
+                       Graphics& g = rt.Service<Graphics>();
+                       Renderer* r = g.renderer() ? g.renderer() : g.offscreenRenderer();
+                       RenderStats s = r ? r->stats() : RenderStats{};
+                       return DriverOk({{"drawn", s.frame > 0},
+                                        {"renderer", r ? r->Describe() : std::string()},
+                                        {"frames", s.frame},
+                                        {"width", s.width},
+                                        {"height", s.height},
+                                        {"samples", s.samples},
+                                        {"drawCalls", s.drawCalls},
+                                        {"sceneCalls", s.sceneCalls},
+                                        {"shadowCalls", s.shadowCalls},
+                                        {"particleCalls", s.particleCalls},
+                                        {"uiCalls", s.uiCalls},
+                                        {"instances", s.instances},
+                                        {"triangles", s.triangles},
+                                        {"shadowTriangles", s.shadowTriangles}});
                      });
 
 }  // namespace engine

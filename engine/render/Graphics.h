@@ -20,6 +20,8 @@ class Graphics : public RuntimeService {
   /// Attaches a renderer (not owned; nullptr detaches). It draws in every frame's Render phase.
   void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
   Renderer* renderer() const { return renderer_; }
+  /// The offscreen renderer a headless screenshot made (nullptr until then).
+  Renderer* offscreenRenderer() const;
   /// Frames drawn so far.
   int64_t framesDrawn() const { return framesDrawn_; }
   /// Writes the last drawn frame as a PNG; false with `error`. Without an attached renderer (a

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "backends/sdl_gl/GlRenderer.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
@@ -235,12 +236,95 @@ TEST_F(OffscreenRenderTest, ScreenTextDrawsDarkGlyphsInsideItsRect) {
   EXPECT_EQ(darkOutside, 0);
 }
 
+// Boxes sharing one mesh and one material's values, each with its own colour change, and two
+// see-through boxes one behind the other: drawn in a few instanced calls, the picture is the one
+// drawing them one by one gives, and every box keeps its own colour.
+TEST_F(OffscreenRenderTest, BatchedMeshesDrawTheSamePictureAsOneByOneAndKeepTheirOwnColours) {
+  auto* gl = dynamic_cast<backends::sdl_gl::GlRenderer*>(&window->renderer());
+  ASSERT_NE(gl, nullptr);
+  car->SetActive(false);
+  const Json red = {{"shader", "Lit"}, {"properties", {{"_Color", "#E61A1AFF"}}}};
+  const Json glass = {{"shader", "Transparent"}, {"properties", {{"_Color", "#3366FF80"}}}};
+  auto box = [&](const char* name, Vector3 at, const Json& material) {
+    GameObject* b = Build(
+        {{"name", name},
+         {"transform", {{"position", {at.x, at.y, at.z}}}},
+         {"components",
+          {{{"type", "MeshFilter"}, {"mesh", "GlTestBox"}}, {{"type", "MeshRenderer"}, {"material", material}}}}});
+    return b->GetComponent<MeshRenderer>();
+  };
+  struct Case {
+    const char* name;
+    float x, z;
+    const char* property;  // the renderer's own value, as the game's flash, fade and paint set it
+    Color value;
+  };
+  const Case cases[] = {{"Plain", -0.8f, -1.5f, nullptr, {}},
+                        {"Painted", 0.8f, -1.5f, "_Color", Color(0.1f, 0.2f, 0.9f, 1)},
+                        {"Faded", -0.8f, 0.5f, "_GrayscaleIntensity", Color(1, 0, 0, 0)},
+                        {"Flashed", 0.8f, 0.5f, "_Albedo", Color(1, 1, 1, 0.6f)}};
+  for (const Case& c : cases) {
+    MeshRenderer* r = box(c.name, {c.x, 0, c.z}, red);
+    if (!c.property) continue;
+    MaterialPropertyBlock block;
+    if (std::string(c.property) == "_GrayscaleIntensity")
+      block.SetFloat(c.property, c.value.r);
+    else
+      block.SetColor(c.property, c.value);
+    r->SetPropertyBlock(block);
+  }
+  box("GlassNear", {0, 0, 3}, glass);
+  box("GlassFar", {0.4f, 0.3f, 4.5f}, glass);
+
+  gl->SetBatching(false);
+  Draw();
+  const Image oneByOne = image;
+  const RenderStats single = gl->stats();
+  gl->SetBatching(true);
+  Draw();
+  const RenderStats batched = gl->stats();
+
+  EXPECT_EQ(single.sceneCalls, single.instances);
+  EXPECT_EQ(batched.instances, single.instances);
+  EXPECT_LE(batched.sceneCalls, 3) << "ground, the solid boxes, the see-through pair";
+  EXPECT_LT(batched.shadowCalls, single.shadowCalls);
+  EXPECT_EQ(batched.drawCalls, batched.sceneCalls + batched.shadowCalls + batched.particleCalls + batched.uiCalls);
+
+  ASSERT_EQ(oneByOne.rgba.size(), image.rgba.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < image.rgba.size(); i += 4)
+    for (size_t k = 0; k < 3; ++k)
+      if (std::abs(int(image.rgba[i + k]) - int(oneByOne.rgba[i + k])) > 8) {
+        ++differ;
+        break;
+      }
+  EXPECT_LE(differ, image.rgba.size() / 4 / 1000) << "pixels that differ from drawing one by one";
+
+  const Rgb plain = At({-0.8f, 1, -1.5f}), painted = At({0.8f, 1, -1.5f}), faded = At({-0.8f, 1, 0.5f}),
+            flashed = At({0.8f, 1, 0.5f});
+  EXPECT_GT(plain.r, plain.b + 100);
+  EXPECT_GT(painted.b, painted.r + 80);
+  EXPECT_LE(std::abs(faded.r - faded.g), 6);
+  EXPECT_LE(std::abs(faded.g - faded.b), 6);
+  EXPECT_GT(flashed.luma(), plain.luma() + 40);
+  const Rgb glassSeen = At({0, 1, 3});
+  EXPECT_GT(glassSeen.b, glassSeen.r);
+}
+
 TEST_F(OffscreenRenderTest, ScreenshotVerbWritesAPngEvenFromAHeadlessRun) {
   testsupport::TempDir dir;
   std::string path = dir.str() + "/shot.png";
   testsupport::DrivenGame game({"--content", testsupport::FixtureContent(), "--scene", "Mini", "--size", "200x300"});
-  engine::Json answer = game.Send({{"cmd", "screenshot"}, {"path", path}});
+  engine::Json answer = game.Send({{"cmd", "render"}});
+  EXPECT_FALSE(answer.value("drawn", true)) << answer.dump();
+  answer = game.Send({{"cmd", "screenshot"}, {"path", path}});
   ASSERT_TRUE(answer.value("ok", false)) << answer.dump();
+  // What drawing it cost, by pass.
+  answer = game.Send({{"cmd", "render"}});
+  EXPECT_TRUE(answer.value("drawn", false)) << answer.dump();
+  EXPECT_EQ(answer.value("width", 0), 200);
+  EXPECT_EQ(answer.value("drawCalls", -1), answer.value("sceneCalls", 0) + answer.value("shadowCalls", 0) +
+                                               answer.value("particleCalls", 0) + answer.value("uiCalls", 0));
   int w = 0, h = 0, n = 0;
   ASSERT_TRUE(stbi_info(path.c_str(), &w, &h, &n));
   EXPECT_EQ(w, 200);
