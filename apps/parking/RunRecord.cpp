@@ -326,9 +326,9 @@ bool RunRecordFile::Read(const std::string& path, RunRecordFile& f, std::string&
 // --- Which driver verbs are kept how ----------------------------------------------------------
 
 DriverVerbRecord DriverVerbRecording(const std::string& verb, const Json& c) {
-  static const std::set<std::string> reads = {"time",   "find",  "get",    "components", "logs",      "raycast",
-                                              "widget", "state", "levels", "cars",       "block",     "tutorial",
-                                              "props",  "audio", "help",   "pointer",    "screenshot"};
+  static const std::set<std::string> reads = {"time",   "find",  "get",    "components", "logs",       "raycast",
+                                              "widget", "state", "levels", "cars",       "block",      "tutorial",
+                                              "props",  "audio", "help",   "pointer",    "screenshot", "render"};
   static const std::set<std::string> below = {"step", "advance",  "focus",     "click",     "press",
                                               "move", "release",  "tap",       "tapObject", "drag",
                                               "type", "waitCars", "waitBlock", "waitFor",   "quit"};
