@@ -13,13 +13,16 @@
 // Drawing: nothing is drawn until a renderer is attached. A drawing bench attaches its window's
 // renderer with AttachRenderer (the frame's Render phase then draws it), and may set afterFrame
 // to run after every Frame (to read the frame back, count its draw calls, ...). The simulation
-// figures are taken with no renderer attached.
+// figures are taken with no renderer attached. BENCH_SHOT=lot.png writes a picture of the lot as
+// it stands once built; BENCH_LOG=1 lets the game's log through to the console.
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/DateTime.h"
 #include "engine/core/GameObject.h"
@@ -27,8 +30,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/pool/GameObjectPool.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
+#include "game/camera/CameraController.h"
 #include "game/flow/Coin.h"
 #include "game/flow/CoinsRain.h"
 #include "game/flow/EnvironmentController.h"
@@ -102,6 +108,9 @@ class HeaviestScene {
     game::GameController::StartGame_MainType();
     // The countdown starts once the lot is up; every car takes swipes once its bounce is over.
     for (int f = 0; f < 20 * 60 && !(game::GameState::isActiveTimeCountDown && AllCarsTakeSwipes()); ++f) rt_->Frame();
+    // The board's touch handler takes touches from 4 s after the scene starts (a player who came
+    // through the consent and loading screens never meets that wait).
+    while (rt_->time < game::UITouchHandler::kStartDelay + 0.5) rt_->Frame();
     if (!game::GameState::isActiveTimeCountDown || !AllCarsTakeSwipes() ||
         game::LevelController::CurrentLevel != level_) {
       error_ = "the largest lot (" + level_->name + ") did not start";
@@ -112,7 +121,13 @@ class HeaviestScene {
                std::to_string(level_->MovableCount());
       return;
     }
+    levelOrder_ = game::LevelObjectsSpawner::movables;
     ok_ = true;
+    // BENCH_SHOT=file.png: a picture of the lot as it stands (offscreen GL).
+    if (const char* shot = std::getenv("BENCH_SHOT")) {
+      std::string ignored;
+      rt_->Service<engine::Graphics>().Screenshot(shot, ignored);
+    }
   }
 
   ~HeaviestScene() {
@@ -153,6 +168,39 @@ class HeaviestScene {
     if (afterFrame) afterFrame();
   }
 
+  /// The cars of the lot in the level's order (the order of its file), taken when it was built.
+  const std::vector<game::MovableController*>& CarsInLevelOrder() const { return levelOrder_; }
+
+  /// A player's swipe through the touch input: the finger goes down on `car` where the camera
+  /// shows it, slides 120 pixels over 6 frames and lifts. `alongPlus`: towards +x for a car
+  /// across the lot, towards the far edge (+z) for one along it. Answers the frames it ran: 0
+  /// when the car is not on the screen (the camera of the largest lots leaves the nearest rows
+  /// below its lower edge), and nothing is done.
+  int Swipe(game::MovableController* car, bool alongPlus) {
+    engine::Camera* camera = game::CameraController::MainCamera();
+    if (!camera) camera = engine::Camera::main();
+    if (!car || !camera) return 0;
+    engine::Vector3 s = camera->WorldToScreenPoint(car->Position() + engine::Vector3{0, 1, 0});
+    engine::Vector2 from{s.x, s.y};
+    if (s.z <= 0 || from.x < 0 || from.y < 0 || from.x >= static_cast<float>(engine::Screen::width) ||
+        from.y >= static_cast<float>(engine::Screen::height))
+      return 0;
+    const long yaw = ((std::lround(car->Data().angle) % 360) + 360) % 360;
+    const bool across = yaw == 90 || yaw == 270;
+    engine::Vector2 way =
+        across ? engine::Vector2{alongPlus ? 1.0f : -1.0f, 0} : engine::Vector2{0, alongPlus ? 1.0f : -1.0f};
+    auto& input = rt_->Service<engine::ui::EventSystem>();
+    input.PointerDown(from);
+    Frame();
+    for (int i = 1; i <= 6; ++i) {
+      input.PointerMove(from + way * (20.0f * static_cast<float>(i)));
+      Frame();
+    }
+    input.PointerUp(from + way * 120.0f);
+    Frame();
+    return 8;
+  }
+
   /// Cars still driving or bouncing on the lot or along the roads.
   int CarsMoving() const {
     int n = 0;
@@ -190,6 +238,7 @@ class HeaviestScene {
       host->StartCoroutine(LevelObjectsSpawner::SpawnCars(true));
     rt_->Step(2);
     for (game::MovableController* car : LevelObjectsSpawner::movables) car->SetIsActive(true);
+    levelOrder_ = LevelObjectsSpawner::movables;
     game::GameState::remainingCars = level_->MovableCount();
     game::GameState::CurStepRemain = level_->MaxStepRemain();
     game::GameState::CurTimeCountDown = level_->MaxTimeCountDown();
@@ -199,6 +248,7 @@ class HeaviestScene {
 
  private:
   std::unique_ptr<engine::Runtime> rt_;
+  std::vector<game::MovableController*> levelOrder_;
   const game::Level* level_ = nullptr;
   std::string dataDir_, error_;
   bool ok_ = false;

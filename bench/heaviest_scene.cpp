@@ -3,7 +3,7 @@
 // is at most 2 % of a 16.7 ms frame on one core. Reported: the mean over the first two seconds
 // (every car and coin in motion), the mean over the whole run until every car stands or has left
 // and the last coin is gathered, the worst frame, and the heap allocations per frame of the warm
-// runs (the first run grows the pools, lists and routine frames).
+// runs (the first run grows the pools, lists and routine frames), Bullet's own included.
 //
 //   taskset -c 5 build/test/bench/bench_heaviest_scene
 
@@ -16,6 +16,9 @@
 #include "bench/HeaviestScene.h"
 
 namespace {
+
+// Bullet's blocks come from the physics world's keeper (engine/physics/BulletHeap.h), which
+// takes them from the heap with operator new: the counter sees every new one.
 
 double ThreadSeconds() {
   timespec t{};
@@ -80,7 +83,7 @@ void BM_HeaviestSceneFrame(benchmark::State& state) {
   state.counters["cars_left_per_run"] = static_cast<double>(left) / runs;
   state.counters["coins"] = benchscene::HeaviestScene::kRainCoins;
 }
-BENCHMARK(BM_HeaviestSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HeaviestSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 }  // namespace
 

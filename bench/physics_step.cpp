@@ -3,7 +3,6 @@
 // frame that one step takes (a frame runs one step at most at 60 frames a second), and the heap
 // allocations of a warm step, Bullet's own included.
 
-#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -27,17 +26,8 @@ using namespace engine;
 
 namespace {
 
-// Bullet allocates through its own functions, not operator new.
-void* BulletAlloc(size_t n, int alignment) {
-  benchalloc::Noted();
-  size_t a = static_cast<size_t>(alignment < 16 ? 16 : alignment);
-  return std::aligned_alloc(a, (n + a - 1) / a * a);
-}
-void BulletFree(void* p) { std::free(p); }
-const bool kCountBullet = [] {
-  btAlignedAllocSetCustomAligned(&BulletAlloc, &BulletFree);
-  return true;
-}();
+// Bullet's blocks come from the physics world's keeper (engine/physics/BulletHeap.h), which
+// takes them from the heap with operator new: the counter sees every new one.
 
 constexpr float kStep = 0.02f;
 
@@ -145,7 +135,6 @@ struct Board {
 };
 
 void BM_PhysicsStep_80Cars40Obstacles150Coins(benchmark::State& state) {
-  (void)kCountBullet;
   Board b;
   // Warm: every coin has fallen and bounced a few times, so every list of the world and of
   // Bullet has seen its largest size.

@@ -1,6 +1,7 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include <exception>
+#include <iterator>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -222,7 +223,7 @@ void RoutineScheduler::Release(RoutineRecord* r) {
   free_.push_back(r);
 }
 
-void RoutineScheduler::StopIds(const std::vector<uint64_t>& ids) {
+void RoutineScheduler::StopIds(std::span<const uint64_t> ids) {
   // Mark first, so that stopping one does not wake another that is being stopped too.
   for (uint64_t id : ids)
     if (RoutineRecord* r = Find(id)) r->stopRequested = true;
@@ -230,13 +231,26 @@ void RoutineScheduler::StopIds(const std::vector<uint64_t>& ids) {
     if (RoutineRecord* r = Find(id); r && !r->running) Finish(r);  // running ones end when they suspend
 }
 
-void RoutineScheduler::Stop(uint64_t id) { StopIds({id}); }
+void RoutineScheduler::Stop(uint64_t id) { StopIds({&id, 1}); }
 
 void RoutineScheduler::StopAll(Component* owner) {
-  std::vector<uint64_t> ids;
-  for (RoutineRecord* r : order_)
-    if (r && r->owner == owner) ids.push_back(r->id);
-  if (!ids.empty()) StopIds(ids);
+  // An object switched off stops its component's routines: a few ids, kept on the stack.
+  uint64_t few[16];
+  size_t n = 0;
+  std::vector<uint64_t> many;
+  for (RoutineRecord* r : order_) {
+    if (!r || r->owner != owner) continue;
+    if (n < std::size(few)) {
+      few[n++] = r->id;
+      continue;
+    }
+    if (many.empty()) many.assign(few, few + n);
+    many.push_back(r->id);
+  }
+  if (!many.empty())
+    StopIds(many);
+  else if (n)
+    StopIds({few, n});
 }
 
 void RoutineScheduler::StopEverything() {

@@ -3,6 +3,7 @@
 // frame phase they wait for.
 
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -63,7 +64,7 @@ class RoutineScheduler {
   void Resume(RoutineRecord* r);
   void Finish(RoutineRecord* r);
   void Release(RoutineRecord* r);
-  void StopIds(const std::vector<uint64_t>& ids);
+  void StopIds(std::span<const uint64_t> ids);
   bool Due(const RoutineRecord* r, RoutineWait pass) const;
   void Pass(RoutineWait pass);
 

@@ -28,6 +28,10 @@ void Collider::OnDisable() {
   if (auto* w = gameObject()->runtime()->FindService<PhysicsWorld>()) w->Remove(this);
 }
 
+void Collider::OnDestroy() {
+  if (auto* w = gameObject()->runtime()->FindService<PhysicsWorld>()) w->Forget(this);
+}
+
 void BoxCollider::Serialize(Archive& ar) {
   Collider::Serialize(ar);
   ar("size", size);

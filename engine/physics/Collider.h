@@ -39,6 +39,8 @@ class Collider : public Component {
   void Serialize(Archive& ar) override;
   void OnEnable() override;
   void OnDisable() override;
+  /// Drops the slot the physics world keeps for a switched-off component.
+  void OnDestroy() override;
 };
 
 /// An oriented box.

@@ -11,6 +11,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BulletHeap.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -310,7 +311,13 @@ struct PhysicsWorld::Impl {
 
   std::map<uint64_t, std::unique_ptr<ColliderSlot>> colliders;
   std::map<uint64_t, std::unique_ptr<BodySlot>> bodies;
-  std::map<uint64_t, ConstantForce*> forces;
+  // Slots of switched-off colliders and bodies, out of the simulation, kept with their shapes
+  // and Bullet objects for when their component comes back (a pooled coin or car taken again),
+  // until the component is destroyed. Moving a slot between the maps moves its map node, so
+  // switching a pooled object off and on allocates nothing.
+  std::map<uint64_t, std::unique_ptr<ColliderSlot>> parkedColliders;
+  std::map<uint64_t, std::unique_ptr<BodySlot>> parkedBodies;
+  std::map<uint64_t, ConstantForce*> forces, parkedForces;
   // Pairs of collider ids (lower first) that touched after the last step, in ascending order.
   std::vector<std::pair<uint64_t, uint64_t>> touching;
   // Shapes that a compound may still point to until it is rebuilt.
@@ -508,13 +515,17 @@ struct PhysicsWorld::Impl {
     }
     if (b.dirty || !b.compound) {
       RemoveBody(b);
-      auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
+      // The compound is filled anew in place: the body is out of the world, so nothing of
+      // Bullet's holds on to its children meanwhile.
+      if (!b.compound) b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
+      btCompoundShape* compound = b.compound.get();
+      for (int i = compound->getNumChildShapes(); i-- > 0;) compound->removeChildShapeByIndex(i);
       for (ColliderSlot* s : b.children) {
         childPose(s, s->pos, s->rot);
         compound->addChildShape(btTransform(ToBt(s->rot), ToBt(s->pos)), s->shape.get());
       }
       b.direct = b.children.size() == 1 && atOrigin(b.children.front()->pos, b.children.front()->rot);
-      btCollisionShape* shape = b.direct ? b.children.front()->shape.get() : compound.get();
+      btCollisionShape* shape = b.direct ? b.children.front()->shape.get() : compound;
       if (!b.body) {
         btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape);
         b.body = std::make_unique<btRigidBody>(info);
@@ -524,8 +535,6 @@ struct PhysicsWorld::Impl {
       } else {
         b.body->setCollisionShape(shape);
       }
-      if (b.compound) retired.emplace_back(std::move(b.compound));
-      b.compound = std::move(compound);
       b.dirty = false;
       rebuilt = true;
     } else if (!b.direct) {
@@ -841,7 +850,7 @@ struct PhysicsWorld::Impl {
   PhysicsWorld* owner = nullptr;
 };
 
-PhysicsWorld::PhysicsWorld(Runtime& rt) : impl_(std::make_unique<Impl>(rt)) {
+PhysicsWorld::PhysicsWorld(Runtime& rt) : impl_((InstallBulletHeap(), std::make_unique<Impl>(rt))) {
   impl_->owner = this;
   gCalculateCombinedRestitutionCallback = &AverageRestitution;
   gCalculateCombinedFrictionCallback = &AverageFriction;
@@ -995,12 +1004,26 @@ void PhysicsWorld::SetGravity(Vector3 g) {
 }
 
 void PhysicsWorld::Add(Collider* c) {
-  auto& slot = impl_->colliders[c->GetInstanceID()];
-  if (slot) return;
-  slot = std::make_unique<ColliderSlot>();
+  Impl& m = *impl_;
+  const uint64_t id = c->GetInstanceID();
+  if (m.colliders.count(id)) return;
+  if (auto parked = m.parkedColliders.find(id); parked != m.parkedColliders.end()) {
+    // Back from the pool: its shape and collision object are kept; the next sync looks for its
+    // body, poses it and puts it into the world with the filter of its layer now.
+    ColliderSlot& s = *parked->second;
+    s.foundBody = nullptr;
+    s.foundEpoch = ~uint64_t(0);
+    s.chainLength = -1;
+    s.pos = Vector3(NAN, NAN, NAN);
+    s.layer = s.flags = -1;
+    m.colliders.insert(m.parkedColliders.extract(parked));
+    return;
+  }
+  auto slot = std::make_unique<ColliderSlot>();
   slot->c = c;
-  slot->id = c->GetInstanceID();
+  slot->id = id;
   slot->ref = c;
+  m.colliders.emplace(id, std::move(slot));
 }
 
 void PhysicsWorld::Remove(Collider* c) {
@@ -1010,20 +1033,43 @@ void PhysicsWorld::Remove(Collider* c) {
   ColliderSlot& s = *it->second;
   m.RemoveStandalone(s);
   m.Detach(s);
-  // The body's compound may still point at the shape until the next sync rebuilds it.
-  if (s.shape) m.retired.push_back(std::move(s.shape));
   m.ForgetPairs(s.id);
-  m.colliders.erase(it);
+  // Kept, shape and all (the body's compound may still point at the shape until the next sync
+  // rebuilds it), until the collider is enabled again or destroyed.
+  m.parkedColliders.insert(m.colliders.extract(it));
+}
+
+void PhysicsWorld::Forget(Collider* c) {
+  Impl& m = *impl_;
+  Remove(c);
+  auto it = m.parkedColliders.find(c->GetInstanceID());
+  if (it == m.parkedColliders.end()) return;
+  if (it->second->shape) m.retired.push_back(std::move(it->second->shape));
+  m.parkedColliders.erase(it);
 }
 
 void PhysicsWorld::Add(Rigidbody* rb) {
-  auto& slot = impl_->bodies[rb->GetInstanceID()];
-  if (slot) return;
-  ++impl_->bodyEpoch;
-  slot = std::make_unique<BodySlot>();
-  slot->rb = rb;
-  slot->id = rb->GetInstanceID();
-  slot->ref = rb;
+  Impl& m = *impl_;
+  const uint64_t id = rb->GetInstanceID();
+  if (m.bodies.count(id)) return;
+  ++m.bodyEpoch;
+  if (auto parked = m.parkedBodies.find(id); parked != m.parkedBodies.end()) {
+    // Back from the pool: its Bullet body and compound are kept and filled anew at the next sync.
+    BodySlot& b = *parked->second;
+    b.children.clear();
+    b.previous.clear();
+    b.dirty = true;
+    b.mass = -1;
+    b.layer = -1;
+    b.pos = Vector3(NAN, NAN, NAN);
+    m.bodies.insert(m.parkedBodies.extract(parked));
+  } else {
+    auto slot = std::make_unique<BodySlot>();
+    slot->rb = rb;
+    slot->id = id;
+    slot->ref = rb;
+    m.bodies.emplace(id, std::move(slot));
+  }
   rb->syncedVelocity = rb->velocity + Vector3(1, 1, 1);  // a new body takes the velocity it was given
   rb->syncedAngularVelocity = rb->angularVelocity + Vector3(1, 1, 1);
 }
@@ -1041,12 +1087,37 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
       s->childIndex = -1;
       s->pos = Vector3(NAN, NAN, NAN);
     }
-  if (b.compound) m.retired.push_back(std::move(b.compound));
-  m.bodies.erase(it);
+  // Kept, out of the world, until the body is enabled again or destroyed.
+  m.parkedBodies.insert(m.bodies.extract(it));
 }
 
-void PhysicsWorld::Add(ConstantForce* f) { impl_->forces[f->GetInstanceID()] = f; }
-void PhysicsWorld::Remove(ConstantForce* f) { impl_->forces.erase(f->GetInstanceID()); }
+void PhysicsWorld::Forget(Rigidbody* rb) {
+  Impl& m = *impl_;
+  Remove(rb);
+  auto it = m.parkedBodies.find(rb->GetInstanceID());
+  if (it == m.parkedBodies.end()) return;
+  // A compound child may still point at the compound until the next sync.
+  if (it->second->compound) m.retired.push_back(std::move(it->second->compound));
+  m.parkedBodies.erase(it);
+}
+
+void PhysicsWorld::Add(ConstantForce* f) {
+  Impl& m = *impl_;
+  const uint64_t id = f->GetInstanceID();
+  if (m.forces.count(id)) return;
+  if (auto parked = m.parkedForces.find(id); parked != m.parkedForces.end())
+    m.forces.insert(m.parkedForces.extract(parked));
+  else
+    m.forces.emplace(id, f);
+}
+void PhysicsWorld::Remove(ConstantForce* f) {
+  Impl& m = *impl_;
+  if (auto it = m.forces.find(f->GetInstanceID()); it != m.forces.end()) m.parkedForces.insert(m.forces.extract(it));
+}
+void PhysicsWorld::Forget(ConstantForce* f) {
+  Remove(f);
+  impl_->parkedForces.erase(f->GetInstanceID());
+}
 
 bool PhysicsWorld::Has(const Rigidbody* rb) const { return rb && impl_->bodies.count(rb->GetInstanceID()) > 0; }
 
@@ -1055,6 +1126,7 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
   s.colliders = static_cast<int>(impl_->colliders.size());
   s.bodies = static_cast<int>(impl_->bodies.size());
   s.touchingPairs = static_cast<int>(impl_->touching.size());
+  s.parked = static_cast<int>(impl_->parkedColliders.size() + impl_->parkedBodies.size());
   return s;
 }
 

@@ -61,18 +61,24 @@ class PhysicsWorld : public RuntimeService {
   bool queriesHitTriggers = true;
 
   // Registration by the components (OnEnable / OnDisable).
+  // A removed collider or body keeps its slot (shape and Bullet objects) for when it is added
+  // again, as pooled objects are; Forget drops it for good (OnDestroy).
   void Add(Collider* c);
   void Remove(Collider* c);
+  void Forget(Collider* c);
   void Add(Rigidbody* rb);
   void Remove(Rigidbody* rb);
+  void Forget(Rigidbody* rb);
   void Add(ConstantForce* f);
   void Remove(ConstantForce* f);
+  void Forget(ConstantForce* f);
   /// Whether this body is registered (enabled and active).
   bool Has(const Rigidbody* rb) const;
 
-  /// Counts for tests and benchmarks: colliders, bodies, touching pairs after the last step.
+  /// Counts for tests and benchmarks: colliders, bodies, touching pairs after the last step,
+  /// and the slots kept for switched-off colliders and bodies.
   struct Stats {
-    int colliders = 0, bodies = 0, touchingPairs = 0;
+    int colliders = 0, bodies = 0, touchingPairs = 0, parked = 0;
   };
   Stats stats() const;
 

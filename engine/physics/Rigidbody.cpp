@@ -73,6 +73,10 @@ void Rigidbody::OnDisable() {
   if (auto* w = gameObject()->runtime()->FindService<PhysicsWorld>()) w->Remove(this);
 }
 
+void Rigidbody::OnDestroy() {
+  if (auto* w = gameObject()->runtime()->FindService<PhysicsWorld>()) w->Forget(this);
+}
+
 void ConstantForce::Serialize(Archive& ar) {
   ar("force", force)("relativeForce", relativeForce)("torque", torque)("relativeTorque", relativeTorque);
 }
@@ -81,6 +85,10 @@ void ConstantForce::OnEnable() { gameObject()->runtime()->Service<PhysicsWorld>(
 
 void ConstantForce::OnDisable() {
   if (auto* w = gameObject()->runtime()->FindService<PhysicsWorld>()) w->Remove(this);
+}
+
+void ConstantForce::OnDestroy() {
+  if (auto* w = gameObject()->runtime()->FindService<PhysicsWorld>()) w->Forget(this);
 }
 
 REGISTER_COMPONENT(Rigidbody);

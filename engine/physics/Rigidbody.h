@@ -87,6 +87,8 @@ class Rigidbody : public Component {
   void Serialize(Archive& ar) override;
   void OnEnable() override;
   void OnDisable() override;
+  /// Drops the slot the physics world keeps for a switched-off component.
+  void OnDestroy() override;
 
   // Forces waiting for the next step (read by the physics world).
   struct Pending {
@@ -119,6 +121,7 @@ class ConstantForce : public Component {
   void Serialize(Archive& ar) override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 };
 
 }  // namespace engine

@@ -72,8 +72,11 @@ bool MeshRenderer::isVisible() const {
   MeshFilter* f = meshFilter();
   if (!f || !f->mesh()) return false;
   Bounds b = bounds();
-  for (Camera* cam : Camera::allCameras())
-    if (cam->IsVisible(b)) return true;
+  // Asked on every frame by leaving cars: the cameras are walked in place, not listed.
+  RenderScene* scene = RenderScene::Current();
+  if (!scene) return false;
+  for (Camera* cam : scene->cameras())
+    if (cam->isActiveAndEnabled() && cam->IsVisible(b)) return true;
   return false;
 }
 

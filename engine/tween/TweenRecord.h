@@ -33,6 +33,14 @@ struct TweenItem {
 
 /// One tween, delayed call or sequence. Reset and reused by the service.
 struct TweenRecord {
+  // Records are reused in any order: each has room for an id of an object's name and a short
+  // timeline from the start, so that whichever record a walker's or a panel's sequence takes
+  // next needs nothing new.
+  TweenRecord() {
+    id.reserve(40);
+    items.reserve(4);
+  }
+
   TweenService* service = nullptr;
   uint32_t generation = 1;  // bumped when it ends: older handles go inert
 

@@ -14,8 +14,10 @@ template <class F>
 void ForGroups(const GameObject* go, F&& f) {
   for (const GameObject* g = go; g; g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr) {
     bool stop = false;
-    for (CanvasGroup* cg : g->GetComponents<CanvasGroup>()) {
-      if (!cg->enabled()) continue;
+    // Asked for every button on every frame: the components are walked in place, not listed.
+    for (const auto& c : g->components()) {
+      auto* cg = dynamic_cast<CanvasGroup*>(c.get());
+      if (!cg || cg->destroying_ || !cg->enabled()) continue;
       f(*cg);
       stop = stop || cg->ignoreParentGroups;
     }

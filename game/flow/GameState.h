@@ -78,11 +78,20 @@ class ChangeListeners {
   }
   /// Removes a listener; an unknown handle is ignored.
   void Remove(int handle) { listeners_.erase(handle); }
-  /// Calls every listener in order of addition (a listener may remove itself).
+  /// Calls every listener in order of addition (a listener may remove itself or others, and
+  /// one added meanwhile waits for the next event). Walks the list without copying it: the
+  /// countdown raises its event on every frame.
   void Raise(T value) {
-    auto copy = listeners_;
-    for (auto& [h, fn] : copy)
-      if (listeners_.count(h) && fn) fn(value);
+    const int end = next_;
+    for (auto it = listeners_.begin(); it != listeners_.end() && it->first < end;) {
+      const int h = it->first;
+      // Held outside the list while it runs, so that removing itself does not destroy it.
+      std::function<void(T)> fn = std::move(it->second);
+      if (fn) fn(value);
+      auto again = listeners_.find(h);
+      if (again != listeners_.end() && !again->second) again->second = std::move(fn);
+      it = listeners_.upper_bound(h);
+    }
   }
   void Clear() { listeners_.clear(); }
 

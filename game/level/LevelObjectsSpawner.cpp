@@ -167,9 +167,17 @@ const engine::Color kPlainLight{0x25 / 255.0f, 0x25 / 255.0f, 0x25 / 255.0f, 1.0
 void SetHighlight(MovableController* car, bool on) {
   engine::MeshRenderer* r = car->movableRenderer;
   if (!r) return;
+  // Asked again for every car each time a car leaves: a car already so is left alone (copying
+  // the renderer's values in and out costs allocations).
+  const engine::Color want = on ? kHighlight : kPlainLight;
+  const engine::MaterialPropertyBlock& now = r->propertyBlock();
+  const engine::Color clear = engine::Color::clear();
+  const engine::Color have = now.GetColor("_Albedo", clear);
+  if (now.HasProperty("_Albedo") && have.r == want.r && have.g == want.g && have.b == want.b && have.a == want.a)
+    return;
   engine::MaterialPropertyBlock block;
   r->GetPropertyBlock(block);
-  block.SetColor("_Albedo", on ? kHighlight : kPlainLight);
+  block.SetColor("_Albedo", want);
   r->SetPropertyBlock(block);
 }
 

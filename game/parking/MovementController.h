@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -54,8 +55,19 @@ class MovementController : public engine::Component {
   void Disable();
 
   /// Ids of the walk and attack sequences of this walker.
-  std::string MoveId() const { return "move_" + name(); }
-  std::string AttackId() const { return "attack_" + name(); }
+  // Asked on every step of the walk: made once per name.
+  const std::string& MoveId() const { return CachedId(moveId_, "move_"); }
+  const std::string& AttackId() const { return CachedId(attackId_, "attack_"); }
+  const std::string& CachedId(std::string& id, std::string_view prefix) const {
+    const std::string& n = name();
+    if (id.size() != prefix.size() + n.size() || id.compare(0, prefix.size(), prefix) != 0 ||
+        id.compare(prefix.size(), std::string::npos, n) != 0) {
+      id.assign(prefix);
+      id += n;
+    }
+    return id;
+  }
+  mutable std::string moveId_, attackId_;
 
   /// The layer cars are on.
   static constexpr int kMovableLayer = 8;

@@ -48,17 +48,20 @@ void BounceCoin(UIBase<T>& panel, const std::string& textName, const std::string
     bouncing = false;
     return;
   }
-  if (text) tweens.DOScale(text->transform(), 1.2f, 0.1f);
-  engine::Ref<engine::GameObject> textRef(text), imageRef(image);
+  // The text's way back is a delayed tween of its own, so the image's callback holds only what
+  // fits in the tween record (a rain gathers 150 coins, each bouncing the count).
+  if (text) {
+    tweens.DOScale(text->transform(), 1.2f, 0.1f);
+    tweens.DOScale(text->transform(), 1.0f, 0.1f).SetDelay(0.1f);
+  }
+  engine::Ref<engine::GameObject> imageRef(image);
   bool* flag = &bouncing;
-  tweens.DOScale(image->transform(), 1.2f, 0.1f).OnComplete([textRef, imageRef, flag] {
-    auto& t = engine::TweenService::Get();
-    if (textRef) t.DOScale(textRef->transform(), 1.0f, 0.1f);
+  tweens.DOScale(image->transform(), 1.2f, 0.1f).OnComplete([imageRef, flag] {
     if (!imageRef) {
       *flag = false;
       return;
     }
-    t.DOScale(imageRef->transform(), 1.0f, 0.1f).OnComplete([flag] { *flag = false; });
+    engine::TweenService::Get().DOScale(imageRef->transform(), 1.0f, 0.1f).OnComplete([flag] { *flag = false; });
   });
 }
 

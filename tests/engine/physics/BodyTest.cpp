@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -11,6 +13,7 @@
 
 using namespace engine;
 using physicstest::PhysicsTest;
+using Lines = std::vector<std::string>;
 
 namespace {
 
@@ -215,4 +218,52 @@ TEST_F(PhysicsTest, ABodyPartTurnedIntoATriggerStopsHoldingThingsUp) {
   boardBox->isTrigger = true;
   rt().Advance(1.5);
   EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.02f);  // on the floor below
+}
+
+// A pooled coin switched off and on again keeps its slot in the world (nothing is made anew) and
+// behaves as a fresh one: it falls from where it is put, collides with the floor again, takes a
+// size changed while it was off, and a coin destroyed while off leaves nothing behind.
+TEST_F(PhysicsTest, ACoinSwitchedOffAndOnAgainFallsAndCollidesAsANewOne) {
+  GameObject* floor = Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+  floor->tag = "Floor";
+  auto coin = [&](const std::string& name, float x) {
+    GameObject* c = rt().CreateGameObject(name);
+    c->transform()->SetPosition({x, 2, 0});
+    auto* shape = c->AddComponent<CylinderCollider>();
+    shape->radius = 0.3f;
+    shape->height = 0.06f;
+    c->AddComponent<Rigidbody>()->mass = 0.1f;
+    Listen(c);
+    return c;
+  };
+  GameObject* kept = coin("kept", 0);
+  GameObject* gone = coin("gone", 3);
+  rt().Advance(1.5);
+  EXPECT_EQ(events, (Lines{"floor hit kept", "kept hit floor", "floor hit gone", "gone hit floor"}));
+
+  auto& world = rt().Service<PhysicsWorld>();
+  const auto before = world.stats();
+  kept->SetActive(false);
+  gone->SetActive(false);
+  EXPECT_EQ(world.stats().colliders, before.colliders - 2);
+  EXPECT_EQ(world.stats().parked, 4);  // two colliders and two bodies wait for their objects
+  rt().Destroy(gone);
+  rt().Step(1);
+  EXPECT_EQ(world.stats().parked, 2);
+
+  // Back on, higher up and three times wider: it falls again and lands on its new rim.
+  events.clear();
+  kept->transform()->SetPosition({0, 4, 0});
+  kept->GetComponent<CylinderCollider>()->radius = 0.9f;
+  kept->GetComponent<Rigidbody>()->velocity = Vector3::zero();
+  kept->SetActive(true);
+  EXPECT_EQ(world.stats().parked, 0);
+  rt().Step(10);
+  EXPECT_LT(kept->transform()->position().y, 4.0f);  // falling
+  EXPECT_TRUE(events.empty());
+  rt().Advance(2);
+  EXPECT_EQ(events, (Lines{"floor hit kept", "kept hit floor"}));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray({0.8f, 5, 0}, Vector3::down()), hit, 10));
+  EXPECT_EQ(hit.collider->gameObject(), kept);
 }

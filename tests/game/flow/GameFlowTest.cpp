@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/DateTime.h"
 #include "engine/core/GameObject.h"
@@ -397,4 +398,30 @@ TEST_F(GameFlowTest, DeveloperNavigationShowsTheLevelBehindTheMenu) {
   EXPECT_EQ(GameController::ActualLevelId, 0);
   EXPECT_EQ(GameController::CurrentLevelId, 0);
   EXPECT_EQ(game::LevelObjectsSpawner::MovablesCount(), Level(0, LevelType::main)->MovableCount());
+}
+
+// The change events walk their listeners in place (the countdown raises one on every frame): a
+// listener may remove itself or one after it, and one added meanwhile hears the next event only.
+TEST(ChangeListenersTest, ListenersMayComeAndGoWhileAnEventIsRaised) {
+  game::ChangeListeners<int> event;
+  std::vector<std::string> heard;
+  int second = 0, third = 0;
+  event.Add([&](int v) { heard.push_back("first " + std::to_string(v)); });
+  second = event.Add([&](int v) {
+    heard.push_back("second " + std::to_string(v));
+    event.Remove(second);  // once only
+    event.Add([&](int w) { heard.push_back("late " + std::to_string(w)); });
+  });
+  third = event.Add([&](int v) {
+    heard.push_back("third " + std::to_string(v));
+    event.Remove(third);
+  });
+  event.Add([&](int v) {
+    heard.push_back("fourth " + std::to_string(v));
+    event.Remove(third);  // already gone: ignored
+  });
+  event.Raise(1);
+  event.Raise(2);
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"first 1", "second 1", "third 1", "fourth 1", "first 2", "fourth 2", "late 2"}));
 }
