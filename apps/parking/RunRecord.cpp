@@ -107,7 +107,7 @@ bool ReadHeader(const Json& j, RunRecordHeader& h, LineReader& r) {
                       "data", "skipped", "headless", "drive"}))
     return false;
   int64_t n = 0;
-  if (!r.Text(j, "program", h.program, false)) return false;
+  if (!r.Text(j, "program", h.program, false, true)) return false;
   if (!r.Int(j, "utcTicks", 0, kMaxUtcTicks, n)) return false;
   h.utcTicks = n;
   if (!j.contains("seed") || !j["seed"].is_number_integer() || (!j["seed"].is_number_unsigned() && j["seed"] < 0))

@@ -114,6 +114,12 @@ TEST(RecordedRun, BadFilesAreRefusedNamingTheFileAndLine) {
        "\n",
        1, "not a plain file name"},
       {"a line after the end", header + "\n{\"end\":{}}\n{\"f\":1}\n", 3, "after the end line"},
+      {"a windowed run's frame without its length",
+       R"({"format":"parking-replay","version":1,"utcTicks":1,"seed":1,"frameTime":0,"size":[450,1000]})"
+       "\n"
+       R"({"f":1})"
+       "\n",
+       2, "needs its length dt"},
   };
   for (const Case& c : cases) {
     const fs::path file = dir.path / (std::string(c.name) + ".jsonl");
