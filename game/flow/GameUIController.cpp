@@ -47,6 +47,7 @@ void Bind(engine::ui::Button* button, std::function<void()> handler) {
 
 static engine::StaticReset gameUIControllerReset([] {
   GameUIController::isBtnUse = true;
+  GameUIController::countdownPausedBySettings = false;
   gMenu = nullptr;
 });
 
@@ -172,7 +173,18 @@ void GameUIController::SettingButtonEvent() {
   if (!UITouchHandler::Enabled()) return;
   GameAudioController::PlayButtonAudio();
   Run(Actions().ShowSettingPanel, "ShowSettingPanel", true);
-  if (GameController::IsGameStage) GameController::IsActiveTimeCountDown = !GameController::IsActiveTimeCountDown;
+  if (!GameController::IsGameStage) return;
+  // The press pauses a running countdown and resumes the one it paused. A countdown stopped
+  // for another reason (the level is over and its level-complete panel shows, an offer is
+  // open, a replay is building the level) stays stopped: it used to be switched on, and the
+  // clock ran out over a level already won.
+  if (GameController::IsActiveTimeCountDown) {
+    GameController::IsActiveTimeCountDown = false;
+    countdownPausedBySettings = true;
+  } else if (countdownPausedBySettings) {
+    GameController::IsActiveTimeCountDown = true;
+    countdownPausedBySettings = false;
+  }
 }
 
 // --- Showing ----------------------------------------------------------------------------------------

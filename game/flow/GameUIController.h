@@ -77,6 +77,9 @@ class GameUIController : public engine::Component {
 
   /// The play and challenge buttons react (false while the board is cleared for the menu).
   static inline bool isBtnUse = true;
+  /// The settings button paused the level's countdown (it was running when the panel opened):
+  /// only then do the button's second press and the panel's close button start it again.
+  static inline bool countdownPausedBySettings = false;
   /// The shop button may open the store.
   bool IsActive() const { return isActive; }
   void SetIsActive(bool value) { isActive = value; }

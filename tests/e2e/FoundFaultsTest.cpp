@@ -304,6 +304,41 @@ TEST(FoundFaults, TheBlockGuideOpenedWhileTheBoardClosesGoesWithIt) {
   EXPECT_EQ(bot.Close(), 0);
 }
 
+// The settings button pauses the countdown of a level, and a second press or the panel's close
+// button resumes it. Over a skipped level's level-complete panel (the level is over, its clock
+// stopped) the press used to switch the clock on instead: the time ran out over the won level,
+// the add-time offer opened over the panel, and declining it lost the level on a lose screen
+// with no way home (monkey seeds 5 and 6). A stopped clock stays stopped.
+TEST(FoundFaults, TheSettingsButtonLeavesAStoppedClockStopped) {
+  testsupport::TempDir data;
+  e2e::PlayBot bot({data.str(), 1, "2026-12-24T10:00:00Z", {"--dev", "VideoSeconds=1"}});
+  ASSERT_TRUE(bot.Boot());
+  ASSERT_TRUE(bot.StartFromMenu(GameType::Main));
+  ASSERT_TRUE(bot.WaitForParkingBoard(20));
+  ASSERT_TRUE(bot.Click("GameUI", "SkipButton"));
+  ASSERT_TRUE(bot.Wait({{"gone", "StandInVideo"}}, 5));
+  ASSERT_TRUE(bot.Wait({{"widget", {{"panel", "Parking"}, {"name", "GetNormalButton"}}}}, 5));
+  ASSERT_EQ(bot.State()["isActiveTimeCountDown"], false);
+
+  ASSERT_TRUE(bot.Click("GameUI", "SettingButton"));
+  bot.Send({{"cmd", "timeScale"}, {"value", 10}});
+  bot.Send({{"cmd", "advance"}, {"seconds", 8}});  // longer than the level's clock
+  bot.Send({{"cmd", "timeScale"}, {"value", 1}});
+  EXPECT_EQ(bot.State()["isActiveTimeCountDown"], false);
+  ASSERT_TRUE(bot.Click("SettingUI", "CloseSettingButton_N"));
+  bot.Send({{"cmd", "advance"}, {"seconds", 1}});
+  const Json s = bot.State();
+  EXPECT_EQ(s["isActiveTimeCountDown"], false);
+  EXPECT_GT(s["curTimeCountDown"].get<double>(), 0);
+  EXPECT_EQ(bot.Send({{"cmd", "props"}})["props"][2]["offerOpen"], false) << "no add-time offer";
+  EXPECT_FALSE(bot.LoseShown());
+  EXPECT_TRUE(bot.Shown("Parking", "GetNormalButton")) << "the level-complete panel stays";
+  EXPECT_TRUE(bot.ReturnToMenu());
+  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
+  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
+  EXPECT_EQ(bot.Close(), 0);
+}
+
 // A sea game builds the lot's environment anew in its own skin. Block mode used to keep the
 // environment of its first board and built a later board on the destroyed one (a use after
 // free that ended the program; monkey seeds 2, 4, 5 and 6).

@@ -85,6 +85,8 @@ void SettingUI::Init() {
 
 void SettingUI::ShowPanelEvent(bool value) {
   UIBase<SettingUI>::ShowPanelEvent(value);
+  // A panel put away (closed, or by a replay or a return) no longer holds a paused countdown.
+  if (!value) game::GameUIController::countdownPausedBySettings = false;
   closing_ = false;
   const bool playing = game::GameState::isGameStage;
   SetSelfActive(exitGameButton, value && playing);
@@ -105,8 +107,9 @@ engine::Routine SettingUI::CloseSettingPanel() {
   DoFadeFrame(settingPanel, isShowPanel ? engine::Vector2{0, 219} : engine::Vector2{0, 119}, !isShowPanel, 0.5f);
   co_await engine::WaitForSeconds(0.5f);
   if (!closing_) co_return;  // opened again meanwhile
+  const bool resume = game::GameUIController::countdownPausedBySettings;
   ShowPanelEvent(false);
-  if (game::GameState::isGameStage) game::GameState::IsActiveTimeCountDown = true;
+  if (game::GameState::isGameStage && resume) game::GameState::IsActiveTimeCountDown = true;
 }
 
 void SettingUI::IsActiveBGMEvent(bool value) {
