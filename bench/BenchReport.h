@@ -70,6 +70,7 @@ class FrameShareReporter : public benchmark::BenchmarkReporter {
       for (const auto& [name, counter] : run.counters)
         if (name != kShare) line += "  " + name + "=" + Plain(counter.value);
       line += "  iterations=" + std::to_string(run.iterations);
+      if (!run.report_label.empty()) line += "  (" + run.report_label + ")";
       std::printf("%s\n", line.c_str());
     }
     std::fflush(stdout);

@@ -803,7 +803,11 @@ struct PhysicsWorld::Impl {
     bool triggers = true;
     bool all = false;
     Vector3 origin;
-    std::vector<std::pair<float, RaycastHit>> hits;
+    std::vector<std::pair<float, RaycastHit>> hits;  // every hit (all)
+    // The nearest hit (not all): kept in place, so a tap's ray allocates nothing.
+    bool hasNearest = false;
+    float nearestFraction = 0;
+    RaycastHit nearest;
     btVector3 from, to;
     bool needsCollision(btBroadphaseProxy*) const override { return true; }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -821,8 +825,10 @@ struct PhysicsWorld::Impl {
         hits.emplace_back(r.m_hitFraction, h);
         return m_closestHitFraction;
       }
-      if (hits.empty() || r.m_hitFraction < hits.front().first) {
-        hits.assign(1, {r.m_hitFraction, h});
+      if (!hasNearest || r.m_hitFraction < nearestFraction) {
+        hasNearest = true;
+        nearestFraction = r.m_hitFraction;
+        nearest = h;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
       }
@@ -907,8 +913,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
                            QueryTriggerInteraction triggers) {
   Impl::RayCallback cb;
   impl_->CastRay(ray, maxDistance, layerMask, triggers, cb);
-  hit = cb.hits.empty() ? RaycastHit{} : cb.hits.front().second;
-  return !cb.hits.empty();
+  hit = cb.hasNearest ? cb.nearest : RaycastHit{};
+  return cb.hasNearest;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, int layerMask,

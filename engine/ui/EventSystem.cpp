@@ -66,26 +66,37 @@ void EventSystem::SetSelected(GameObject* go) {
 
 GameObject* EventSystem::RaycastScreen(Vector2 p) {
   RefreshLayout(rt_);
-  std::vector<Canvas*> roots;
-  for (Canvas* c : Canvas::RootCanvases(rt_))
-    if (c->renderMode == RenderMode::ScreenSpace) roots.push_back(c);
-  // Draw order is ascending sorting order, then scene order: test it backwards.
-  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  Vector3 point{p.x, p.y, 0};
-  for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+  // Every pointer event of a drag asks this: the lists are kept, and nothing is allocated.
+  Canvas::RootCanvases(rt_, allRoots_);
+  roots_.clear();
+  for (Canvas* c : allRoots_)
+    if (c->renderMode == RenderMode::ScreenSpace) {
+      // Draw order is ascending sorting order, then scene order (a stable insertion).
+      auto at = roots_.end();
+      while (at != roots_.begin() && (*(at - 1))->sortingOrder > c->sortingOrder) --at;
+      roots_.insert(at, c);
+    }
+  struct Probe {
+    Vector2 p;
+    Vector3 point;
     GameObject* top = nullptr;
-    ForEachGraphic(**it, [&](const GraphicVisit& v) {
+  } probe{p, {p.x, p.y, 0}};
+  // Test the canvases backwards: the last drawn is on top.
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
+    probe.top = nullptr;
+    ForEachGraphic(**it, [&probe](const GraphicVisit& v) {  // one reference: no allocation
       Graphic* g = v.graphic;
       if (!g->raycastTarget) return;
       RectTransform* rt = g->rectTransform();
-      if (!rt || !rt->ContainsWorldPoint(point)) return;
-      if (v.clip && !(p.x >= v.clipRect.xMin() && p.x <= v.clipRect.xMax() && p.y >= v.clipRect.yMin() &&
-                      p.y <= v.clipRect.yMax()))
+      if (!rt || !rt->ContainsWorldPoint(probe.point)) return;
+      const Vector2 q = probe.p;
+      if (v.clip && !(q.x >= v.clipRect.xMin() && q.x <= v.clipRect.xMax() && q.y >= v.clipRect.yMin() &&
+                      q.y <= v.clipRect.yMax()))
         return;
       if (!CanvasGroup::BlocksRaycasts(g->gameObject())) return;
-      top = g->gameObject();  // later in draw order = on top
+      probe.top = g->gameObject();  // later in draw order = on top
     });
-    if (top) return top;
+    if (probe.top) return probe.top;
   }
   return nullptr;
 }
@@ -164,8 +175,20 @@ void EventSystem::HandleUp(PointerEventData& e, Vector2 p) {
 }
 
 void EventSystem::Process() {
+  // The two lists trade places, each keeping its room: events queued by a handler wait in the
+  // other one for the next frame.
   std::vector<Pending> q;
+  q.swap(processing_);
+  q.clear();
   q.swap(queue_);
+  struct GiveBack {
+    std::vector<Pending>& q;
+    std::vector<Pending>& spare;
+    ~GiveBack() {
+      q.clear();
+      if (spare.capacity() < q.capacity()) spare.swap(q);
+    }
+  } giveBack{q, processing_};
   for (const Pending& ev : q) {
     try {
       switch (ev.kind) {

@@ -27,6 +27,8 @@ class GameObject;
 
 namespace engine::ui {
 
+class Canvas;
+
 /// The state of one pointer, handed to every handler.
 struct PointerEventData {
   int pointerId = 0;
@@ -138,7 +140,8 @@ class EventSystem : public RuntimeService {
   void HandleUp(PointerEventData& e, Vector2 p);
 
   Runtime& rt_;
-  std::vector<Pending> queue_;
+  std::vector<Pending> queue_, processing_;
+  std::vector<Canvas*> allRoots_, roots_;
   std::deque<PointerEventData> pointers_;
   Ref<GameObject> fallback_;
   Ref<GameObject> selected_;
@@ -158,12 +161,15 @@ namespace engine::ui {
 template <class H>
 H* FindEventHandler(GameObject* go, GameObject** owner) {
   for (GameObject* g = go; g; g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr) {
-    for (Component* c : g->GetAllComponents())
+    for (const auto& owned : g->components()) {
+      Component* c = owned.get();
+      if (c->destroying_) continue;
       if (auto* h = dynamic_cast<H*>(c))
         if (c->isActiveAndEnabled()) {
           if (owner) *owner = g;
           return h;
         }
+    }
   }
   if (owner) *owner = nullptr;
   return nullptr;

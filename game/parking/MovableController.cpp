@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Archive.h"
 #include "engine/core/ComponentRegistry.h"
@@ -166,7 +167,9 @@ engine::Routine MovableController::StartBobbing(float delay) {
 // --- Moves ------------------------------------------------------------------------------------
 
 void MovableController::TryMove(Vector2 delta) {
-  engine::Debug::Log(std::string("点击移动  ") + BoolText(isActive) + BoolText(isCollisionMovement));
+  char line[48];  // formatted on the stack: one line per swipe
+  std::snprintf(line, sizeof line, "点击移动  %s%s", BoolText(isActive), BoolText(isCollisionMovement));
+  engine::Debug::Log(line);
   // A car put back into its pool is not on the lot: it has nothing to drive on.
   if (!isActive || isCollisionMovement || !gameObject()->activeInHierarchy()) return;
   // Once the car is on the road it drives by itself: a drag now would zero the speed the turn
