@@ -186,6 +186,10 @@ void CheckAfterKill(const Kill& k, const Json& now, KillReport& report) {
   // Killed during a command: what it changed is stored whole or not at all, and nothing else
   // moved the wrong way.
   const Json& b = k.before;
+  std::set<std::string> kept;
+  for (const auto& [key, v] : now.items())
+    if (!Volatile(key) && (!b.contains(key) || b[key] != v)) kept.insert(ValueKind(key));
+  for (const std::string& kind : kept) ++report.keptChanges[kind];
   const int c0 = IntOf(b, kCoins, 0), c1 = IntOf(now, kCoins, 0);
   const std::set<int> o0 = Owned(b), o1 = Owned(now);
   for (int id : o0)
@@ -249,16 +253,24 @@ std::vector<std::string> Temporaries(const std::filesystem::path& folder) {
 /// it: the delay is a random share of one of that verb's recent durations.
 struct Durations {
   std::map<std::string, std::vector<double>> seconds;
-  void Add(const std::string& verb, double s) {
-    std::vector<double>& v = seconds[verb];
+  double frameSeconds = 0;  // of `step` commands, per frame
+  int frames = 0;
+  void Add(const Json& c, double s) {
+    std::vector<double>& v = seconds[Verb(c)];
     if (v.size() >= 32) v.erase(v.begin());
     v.push_back(s);
+    if (Verb(c) == "step" && c.value("frames", 1) > 0) {
+      frameSeconds += s;
+      frames += c.value("frames", 1);
+    }
   }
-  double Delay(const std::string& verb, std::mt19937_64& rng) const {
-    auto it = seconds.find(verb);
-    const double d = it == seconds.end() || it->second.empty()
-                         ? 0.003
-                         : it->second[std::uniform_int_distribution<size_t>(0, it->second.size() - 1)(rng)];
+  double Delay(const Json& c, std::mt19937_64& rng) const {
+    double d = 0.003;
+    auto it = seconds.find(Verb(c));
+    if (Verb(c) == "step" && frames > 0)
+      d = c.value("frames", 1) * frameSeconds / frames;
+    else if (it != seconds.end() && !it->second.empty())
+      d = it->second[std::uniform_int_distribution<size_t>(0, it->second.size() - 1)(rng)];
     return std::uniform_real_distribution<double>(0, d)(rng);
   }
 };
@@ -278,6 +290,9 @@ class Trial {
   bool inFlight = true;
   /// The random unlock's price, as the store showed it before the press.
   int price = 0;
+  /// What the kill sends in place of the chosen command (a run of frames of a random length),
+  /// or nothing to send the command itself.
+  std::function<Json(const Json&)> replace;
 
   void Arm(PlayBot& bot) {
     bot.SetCommandHook([this](const Json& c, testsupport::DrivenGame& game) { return Pass(c, game); });
@@ -300,11 +315,12 @@ class Trial {
     }
     const auto t0 = Clock::now();
     Json r = game.Send(c);
-    durations_.Add(Verb(c), std::chrono::duration<double>(Clock::now() - t0).count());
+    durations_.Add(c, std::chrono::duration<double>(Clock::now() - t0).count());
     return r;
   }
 
-  void Stop(const Json& c, testsupport::DrivenGame& game) {
+  void Stop(const Json& chosen, testsupport::DrivenGame& game) {
+    const Json c = replace ? replace(chosen) : chosen;
     killed_ = true;
     kill_.command = c;
     kill_.price = price;
@@ -324,7 +340,7 @@ class Trial {
       ++report_.betweenCommands;
       return;
     }
-    const double delay = durations_.Delay(Verb(c), rng_);
+    const double delay = durations_.Delay(c, rng_);
     game.Post(c);
     std::this_thread::sleep_for(std::chrono::duration<double>(delay));
     if (game.AnswerWaiting(0))
@@ -541,14 +557,17 @@ KillReport RunKillTrials(const KillOptions& o) {
           PlayAGame(bot, AnyType(rng), rng);
           break;
         case Target::Unlock:
-          // The last car of a challenge level and what follows it: the level's end unlocks the next.
+          // Once the last car of a challenge level is on its way, the level's end (the board
+          // hidden, then the next level unlocked and the win screen's coins) runs for a second or
+          // so: the kill comes at a random frame of it.
           trial.matches = [](const Json& c, testsupport::DrivenGame& game) {
             if (!RunsFrames(c)) return false;
             const Json s = game.Send({{"cmd", "state"}})["state"];
-            return s["levelType"] == "challenge" && s["isGameStage"] == true && s["remainingCars"].is_number() &&
-                   s["remainingCars"].get<int>() <= 1;
+            return s["levelType"] == "challenge" && s["isGameStage"] == true && s["remainingCars"] == 0;
           };
-          trial.nth = 1 + Pick(rng, 8);
+          trial.replace = [frames = 1 + Pick(rng, 150)](const Json&) {
+            return Json{{"cmd", "step"}, {"frames", frames}};
+          };
           trial.Arm(bot);
           PlayAGame(bot, GameType::Challenge, rng);
           break;
@@ -620,6 +639,8 @@ void PrintKillReport(const KillReport& r, std::FILE* out) {
   for (const auto& [name, n] : r.targets) std::fprintf(out, " %s %d,", name.c_str(), n);
   std::fprintf(out, "\n  stored values checked after restarts:");
   for (const auto& [name, n] : r.checked) std::fprintf(out, " %s %d,", name.c_str(), n);
+  std::fprintf(out, "\n  kills during a command that kept some of its changes:");
+  for (const auto& [name, n] : r.keptChanges) std::fprintf(out, " %s %d,", name.c_str(), n);
   std::fprintf(out, "\n");
   for (const std::string& f : r.faults) std::fprintf(out, "FAULT %s\n", f.c_str());
   std::fprintf(out, "%s\n", r.faults.empty() ? "nothing lost, no crash, every restart clean" : "FAULTS FOUND");

@@ -39,7 +39,10 @@ struct KillReport {
   int restarts = 0;                    // starts on a folder a kill had left
   std::map<std::string, int> targets;  // what the kills aimed at
   std::map<std::string, int> checked;  // stored values checked after restarts, by kind
-  std::vector<std::string> faults;     // anything lost or changed, a bad start, a stale temporary
+  /// Kills during a command after which a value it changed was back from the file: the kill
+  /// came after that write and before the command's answer (by kind).
+  std::map<std::string, int> keptChanges;
+  std::vector<std::string> faults;  // anything lost or changed, a bad start, a stale temporary
   double seconds = 0;
 };
 
