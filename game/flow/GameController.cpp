@@ -425,6 +425,10 @@ void GameController::NextLevelNew() {
     if (SpendStamina(next)) next();
     return;
   }
+  // Between two levels nothing is being hidden: the way home is open again (the level-complete
+  // panel shut it while its coins were collected). The win screen of a finished series and the
+  // lack-of-stamina panel below must be able to lead home.
+  isReturnActive = true;
   // After a skipped last level the series has nowhere to go: it ends on the win screen rather
   // than asking for a level that does not exist (and no stamina is spent for it).
   if (!LevelDatabase().GetLevel(CurrentLevelId + 1, levelType)) {

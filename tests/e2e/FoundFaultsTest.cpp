@@ -339,6 +339,72 @@ TEST(FoundFaults, TheSettingsButtonLeavesAStoppedClockStopped) {
   EXPECT_EQ(bot.Close(), 0);
 }
 
+namespace {
+
+// Skips the level on the board with the skip video and goes on from its level-complete panel
+// and the lucky box as a player who takes neither bonus does.
+void SkipThroughTheLuckyBox(e2e::PlayBot& bot) {
+  ASSERT_TRUE(bot.WaitForParkingBoard(20));
+  ASSERT_TRUE(bot.Click("GameUI", "SkipButton"));
+  ASSERT_TRUE(bot.Wait({{"gone", "StandInVideo"}}, 5));
+  // The panel stands on the lot's environment, whichever it is.
+  std::string panel;
+  for (int i = 0; i < 150 && panel.empty(); ++i) {
+    for (const char* p : {"Parking", "Sea", "Snow"})
+      if (panel.empty() && bot.Shown(p, "GetNormalButton")) panel = p;
+    bot.Send({{"cmd", "advance"}, {"seconds", 0.1}});
+  }
+  ASSERT_FALSE(panel.empty()) << "the level-complete panel shows";
+  bot.Send({{"cmd", "advance"}, {"seconds", 1}});
+  ASSERT_TRUE(bot.Click(panel, "GetNormalButton"));
+  ASSERT_TRUE(bot.Wait({{"widget", {{"panel", "LuckyBoxUI"}, {"name", "ForgetBoxButton_N"}}}}, 5));
+  bot.Send({{"cmd", "advance"}, {"seconds", 1}});
+  ASSERT_TRUE(bot.Click("LuckyBoxUI", "ForgetBoxButton_N"));
+  bot.Send({{"cmd", "advance"}, {"seconds", 1}});
+}
+
+}  // namespace
+
+// The level-complete panel shuts the way home while its coins are collected, and the next level
+// opened it again. Where no next level follows, it stayed shut: after the last level of a series
+// the win screen's home button did nothing (monkey seed 3), and without stamina for the next
+// level the lack-of-stamina panel's refusal left the player on an empty board. Both now lead
+// home.
+TEST(FoundFaults, AfterASkippedLevelWithNoNextLevelToPlayTheWayHomeIsOpen) {
+  for (const bool lastOfSeries : {true, false}) {
+    SCOPED_TRACE(lastOfSeries ? "the sea series' last level" : "no stamina for the next level");
+    testsupport::TempDir data;
+    e2e::PlayBot bot({data.str(), 1, "2026-12-24T10:00:00Z", {"--dev", "VideoSeconds=1"}});
+    ASSERT_TRUE(bot.Boot());
+    if (lastOfSeries) {
+      ASSERT_TRUE(bot.StartFromMenu(GameType::Sea));
+      ASSERT_NO_FATAL_FAILURE(SkipThroughTheLuckyBox(bot));
+      ASSERT_EQ(bot.State()["level"]["name"], "sea-1");
+      ASSERT_NO_FATAL_FAILURE(SkipThroughTheLuckyBox(bot));
+      ASSERT_TRUE(bot.Wait({{"widget", {{"panel", "WinGameUI"}, {"name", "ReturnHomeButton_N"}}}}, 5));
+      bot.Send({{"cmd", "advance"}, {"seconds", 1}});
+      ASSERT_TRUE(bot.Click("WinGameUI", "ReturnHomeButton_N"));
+    } else {
+      ASSERT_TRUE(bot.StartFromMenu(GameType::Main));
+      bot.Send({{"cmd", "set"},
+                {"object", "StrengthPanel"},
+                {"component", "StrengthUI"},
+                {"field", "curStrength"},
+                {"value", 0}});
+      ASSERT_NO_FATAL_FAILURE(SkipThroughTheLuckyBox(bot));
+      ASSERT_TRUE(bot.Wait({{"widget", {{"panel", "LackOfStrengthPanel"}, {"name", "ForgetStrengthButton_N"}}}}, 5));
+      bot.Send({{"cmd", "advance"}, {"seconds", 1}});
+      ASSERT_TRUE(bot.Click("LackOfStrengthPanel", "ForgetStrengthButton_N"));
+    }
+    bot.Send({{"cmd", "advance"}, {"seconds", 3}});
+    EXPECT_EQ(bot.State()["stage"], "menu");
+    EXPECT_TRUE(bot.MenuOpen());
+    EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
+    EXPECT_EQ(bot.problems(), std::vector<std::string>{});
+    EXPECT_EQ(bot.Close(), 0);
+  }
+}
+
 // A sea game builds the lot's environment anew in its own skin. Block mode used to keep the
 // environment of its first board and built a later board on the destroyed one (a use after
 // free that ended the program; monkey seeds 2, 4, 5 and 6).
