@@ -2,10 +2,13 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "apps/parking/Driver.h"
 #include "engine/core/AppFocus.h"
@@ -375,6 +378,8 @@ bool RunRecorder::Open(const std::string& path, const RunRecordHeader& header, s
     error = "--record " + path + ": cannot create the file: " + std::strerror(errno);
     return false;
   }
+  // Unbuffered: each line goes out in one write of its own, and nothing is left to go out later.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
   frameTime_ = header.frameTime;
   Write(header.ToJson());
   if (!ok()) {
@@ -391,11 +396,23 @@ void RunRecorder::Write(const Json& line) {
   buffer_ += '\n';
   // One write per line, flushed at once: a crash or a kill leaves whole lines up to the last.
   errno = 0;
-  if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size() || std::fflush(file_) != 0) {
+  if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size() && std::fflush(file_) == 0) {
+    written_ += static_cast<long long>(buffer_.size());
+  } else {
+    int err = errno;
+    // A line written in part (a full disk) is taken back, so that the file still ends on a whole
+    // line and replays up to the last frame written.
+    std::clearerr(file_);
+    const bool trimmed = ftruncate(fileno(file_), static_cast<off_t>(written_)) == 0;
     failure_ = "--record " + path_ + ": writing failed at frame " + std::to_string(frame_) + ": " +
-               (errno ? std::strerror(errno) : "short write") + "; the recording stops there";
-    std::fprintf(stderr, "parking: %s\n", failure_.c_str());
-    engine::Log::Write(engine::LogLevel::Error, failure_);
+               (err ? std::strerror(err) : "short write") + "; the recording stops there" +
+               (trimmed ? "" : " (and its last line could not be taken back)");
+    // Said at once while the game runs (and again at its end); a header that cannot be
+    // written is Open's error, which its caller reports.
+    if (engine::RunTape::listener() == this) {
+      std::fprintf(stderr, "parking: %s\n", failure_.c_str());
+      engine::Log::Write(engine::LogLevel::Error, failure_);
+    }
   }
 }
 

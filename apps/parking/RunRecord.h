@@ -131,6 +131,7 @@ class RunRecorder : public engine::RunTapeListener {
   std::string failure_;
   double frameTime_ = 0;
   int64_t frame_ = 0;
+  long long written_ = 0;  // bytes of whole lines in the file
   int commandDepth_ = 0;
   bool quiet_ = false;  // input of a direct change is being left out
   std::string buffer_;

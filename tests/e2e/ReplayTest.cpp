@@ -12,7 +12,10 @@
 #include <iostream>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/e2e/bot/Replays.h"
 #include "tests/support/DrivenGame.h"
@@ -64,7 +67,8 @@ TEST(RecordedRun, KilledInPlayReplaysUpToItsLastFrame) {
   EXPECT_NE(r.errorOutput.find("has no end line"), std::string::npos);
 }
 
-// A recording that cannot be written is said at once, not found missing later.
+// A recording that cannot be written is said at once, not found missing later; one that fills
+// its disk midway ends on its last whole line and still replays up to there.
 TEST(RecordedRun, AFileThatCannotBeWrittenIsAnError) {
   struct Case {
     const char* path;
@@ -77,6 +81,34 @@ TEST(RecordedRun, AFileThatCannotBeWrittenIsAnError) {
     EXPECT_NE(answer["ok"], true) << c.path << ": the game should not start";
     EXPECT_NE(game.Close(), 0) << c.path;
   }
+
+  testsupport::TempDir dir;
+  const std::string file = (dir.path / "full.jsonl").string();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // A disk that takes 8 KiB of the recording: writes beyond fail (and do not end the program).
+    rlimit limit{8192, 8192};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, SIG_IGN);
+    const int devnull = open("/dev/null", O_RDWR);
+    dup2(devnull, 0);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    const std::string binary = testsupport::GameBinary(), data = (dir.path / "played").string();
+    execl(binary.c_str(), binary.c_str(), "--headless", "--frames", "3000", "--data-dir", data.c_str(), "--record",
+          file.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "a recording that failed is not a success";
+  const std::string text = ReadFile(file);
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n') << "the file ends on a whole line";
+  const e2e::ReplayOutcome r = e2e::Replay(file, (dir.path / "replayed").string());
+  EXPECT_EQ(r.status, 0) << r.errorOutput.substr(0, 2000);
+  EXPECT_EQ(r.report["ended"], false);
+  EXPECT_GT(r.report.value("frames", 0), 100);
 }
 
 // Bad files: each is refused before anything runs, with the file and the line named.
