@@ -4,8 +4,12 @@
 // the view and the cars are under way, and then held still, so every iteration draws the same picture: the figures are
 // the renderer's alone (collecting the frame, the GL calls, and the GL work itself, waited for with glFinish).
 //
-// Reported per size and multisampling: the share of a 16.7 ms frame, the milliseconds, and the
-// draw calls of one frame (all of them, and the scene's, shadow map's, particles' and UI's).
+// Reported per size, multisampling (msaa: samples asked for; 0 is the renderer's own choice for the
+// size, which `samples` reports) and batching (batched:0 draws every mesh by itself, as before
+// instancing): the share of a 16.7 ms frame, the milliseconds (wall clock, what a player waits),
+// cpu_ms (the work of every thread: software GL spreads its pixels over all the cores it gets, so
+// on a shared machine this is the steadier figure), and the draw calls of one frame (all of them,
+// and the scene's, the shadow map's, the particles' and the UI's) with the triangles drawn.
 //
 //   taskset -c 2-14 ./build/test/bench/bench_render_heaviest
 //   PARKING_BENCH_SHOTS=/tmp/heavy ./build/test/bench/bench_render_heaviest   (also writes PNGs)
@@ -65,8 +69,8 @@ struct HeavyScene {
 
   HeavyScene(int width, int height, int samples) {
     engine::Log::SetConsole(false);
-    // The renderer reads its multisampling when it is made.
-    setenv("PARKING_MSAA", std::to_string(samples).c_str(), 1);
+    // The renderer reads its multisampling when it is made (0: its own choice for the size).
+    if (samples > 0) setenv("PARKING_MSAA", std::to_string(samples).c_str(), 1);
     engine::RuntimeOptions o;
     o.contentDir = PARKING_CONTENT_DIR;
     o.fixedFrameTime = 1.0 / 60.0;
@@ -193,10 +197,12 @@ BENCHMARK(BM_HeaviestSceneDraw)
     ->ArgNames({"w", "h", "msaa", "batched"})
     ->Args({450, 1000, 4, 0})
     ->Args({450, 1000, 4, 1})
+    ->Args({450, 1000, 1, 1})
+    ->Args({450, 1000, 0, 1})
     ->Args({1080, 2400, 4, 0})
     ->Args({1080, 2400, 4, 1})
     ->Args({1080, 2400, 2, 1})
-    ->Args({1080, 2400, 1, 1})
+    ->Args({1080, 2400, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 

@@ -56,6 +56,9 @@ int ModeOf(const std::string& shader) {
 constexpr size_t kInstanceFloats = 16 + 9 + 4 + 4;
 constexpr GLsizei kInstanceStride = GLsizei(kInstanceFloats * sizeof(float));
 
+// A UI quad: four vertices of position, uv, colour, local corner, fill, kind.
+constexpr size_t kUiQuadFloats = 4 * 16;
+
 void* Offset(size_t bytes) { return reinterpret_cast<void*>(static_cast<uintptr_t>(bytes)); }
 
 bool SameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
@@ -88,7 +91,8 @@ GlRenderer::~GlRenderer() {
   }
   for (auto* table : {&sprites_, &textures_})
     for (auto& [n, t] : *table)
-      if (t && t->id) glDeleteTextures(1, &t->id);
+      if (t && t->id && !t->inAtlas) glDeleteTextures(1, &t->id);
+  for (SpritePage& page : spritePages_) glDeleteTextures(1, &page.id);
   GLuint bufs[] = {particleVbo_, uiVbo_, uiIbo_, instanceVbo_};
   glDeleteBuffers(4, bufs);
   GLuint vaos[] = {particleVao_, uiVao_};
@@ -133,8 +137,9 @@ bool GlRenderer::Init(std::string& error) {
   }
   GLint maxSamples = 1;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  samples_ = std::clamp(int(maxSamples), 1, 4);
-  if (const char* e = std::getenv("PARKING_MSAA")) samples_ = std::clamp(std::atoi(e), 1, samples_);
+  maxSamples_ = std::clamp(int(maxSamples), 1, 4);
+  samples_ = maxSamples_;
+  if (const char* e = std::getenv("PARKING_MSAA")) forcedSamples_ = std::clamp(std::atoi(e), 1, maxSamples_);
 
   // A white texel for untextured quads.
   glGenTextures(1, &white_);
@@ -199,10 +204,10 @@ bool GlRenderer::Init(std::string& error) {
   glGenBuffers(1, &uiIbo_);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  const GLsizei stride = 15 * sizeof(float);
-  const int sizes[] = {3, 2, 4, 2, 4};
+  const GLsizei stride = 16 * sizeof(float);
+  const int sizes[] = {3, 2, 4, 2, 4, 1};
   size_t off = 0;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 6; ++i) {
     glEnableVertexAttribArray(GLuint(i));
     glVertexAttribPointer(GLuint(i), sizes[i], GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(off * sizeof(float)));
@@ -256,6 +261,10 @@ void GlRenderer::ReleaseTargets() {
 void GlRenderer::EnsureTargets(int w, int h) {
   if (w == width_ && h == height_ && msaaFbo_) return;
   ReleaseTargets();
+  // Four samples smooth the edges of a phone-sized picture; on a picture of a large phone's full
+  // resolution a pixel is too small for its stair steps to show, and the samples would double
+  // the cost of every pixel (more than that on software GL, where two samples cost as much as four).
+  samples_ = forcedSamples_ ? forcedSamples_ : (int64_t(w) * int64_t(h) > kFullMsaaPixels ? 1 : maxSamples_);
   width_ = w;
   height_ = h;
   glGenRenderbuffers(1, &msaaColor_);
@@ -335,10 +344,21 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const engine::MeshRef& mesh) {
   return &meshes_.emplace(mesh->id(), g).first->second;
 }
 
-GlRenderer::Texture* GlRenderer::LoadPng(const std::string& path, bool mipmaps, bool premultiply) {
+namespace {
+struct StbPixels {
+  unsigned char* px = nullptr;
+  ~StbPixels() {
+    if (px) stbi_image_free(px);
+  }
+};
+}  // namespace
+
+GlRenderer::Texture* GlRenderer::LoadPng(const std::string& path, bool mipmaps, bool premultiply, bool atlas) {
   int w = 0, h = 0, n = 0;
   stbi_set_flip_vertically_on_load(1);  // v = 0 is the bottom row, as the UI and meshes expect
-  unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+  StbPixels image;
+  image.px = stbi_load(path.c_str(), &w, &h, &n, 4);
+  unsigned char* px = image.px;
   stbi_set_flip_vertically_on_load(0);
   if (!px) {
     // A missing file is the caller's to tell; one that is there but will not decode is damaged.
@@ -360,11 +380,11 @@ GlRenderer::Texture* GlRenderer::LoadPng(const std::string& path, bool mipmaps, 
   auto t = std::make_unique<Texture>();
   t->width = w;
   t->height = h;
+  if (atlas && PlaceInAtlas(px, w, h, *t)) return t.release();
   glGenTextures(1, &t->id);
   glBindTexture(GL_TEXTURE_2D, t->id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-  stbi_image_free(px);
   if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -373,15 +393,67 @@ GlRenderer::Texture* GlRenderer::LoadPng(const std::string& path, bool mipmaps, 
   return t.release();
 }
 
+bool GlRenderer::PlaceInAtlas(const unsigned char* px, int w, int h, Texture& out) {
+  // Shelves of pictures, each with its edge repeated kSpritePad texels outwards: what the edge
+  // clamping of a texture of its own gave, so bilinear filtering and the first mip levels see the
+  // same texels at a sprite's border as before.
+  const int pw = w + 2 * kSpritePad, ph = h + 2 * kSpritePad;
+  if (w > kSpriteAtlasMaxSide || h > kSpriteAtlasMaxSide) return false;
+  SpritePage* page = spritePages_.empty() ? nullptr : &spritePages_.back();
+  if (page && page->shelfX + pw > kSpriteAtlasSize) {
+    page->shelfX = 0;
+    page->shelfY += page->shelfH;
+    page->shelfH = 0;
+  }
+  if (!page || page->shelfY + ph > kSpriteAtlasSize) {
+    SpritePage fresh;
+    glGenTextures(1, &fresh.id);
+    glBindTexture(GL_TEXTURE_2D, fresh.id);
+    std::vector<uint8_t> clear(size_t(kSpriteAtlasSize) * kSpriteAtlasSize * 4, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSpriteAtlasSize, kSpriteAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 clear.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    spritePages_.push_back(fresh);
+    page = &spritePages_.back();
+  }
+  std::vector<uint8_t> padded(size_t(pw) * size_t(ph) * 4);
+  for (int y = 0; y < ph; ++y) {
+    const int sy = std::clamp(y - kSpritePad, 0, h - 1);
+    for (int x = 0; x < pw; ++x) {
+      const int sx = std::clamp(x - kSpritePad, 0, w - 1);
+      std::copy_n(px + (size_t(sy) * size_t(w) + size_t(sx)) * 4, 4,
+                  padded.data() + (size_t(y) * size_t(pw) + size_t(x)) * 4);
+    }
+  }
+  glBindTexture(GL_TEXTURE_2D, page->id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, page->shelfX, page->shelfY, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
+  page->mipsStale = true;
+  const float a = float(kSpriteAtlasSize);
+  out.id = page->id;
+  out.inAtlas = true;
+  out.u0 = float(page->shelfX + kSpritePad) / a;
+  out.v0 = float(page->shelfY + kSpritePad) / a;
+  out.u1 = float(page->shelfX + kSpritePad + w) / a;
+  out.v1 = float(page->shelfY + kSpritePad + h) / a;
+  page->shelfX += pw;
+  page->shelfH = std::max(page->shelfH, ph);
+  return true;
+}
+
 GlRenderer::Texture* GlRenderer::SpriteTexture(const std::string& name) {
   auto it = sprites_.find(name);
   if (it != sprites_.end()) return it->second.get();
   Texture* t = nullptr;
-  if (SafeAssetName(name)) t = LoadPng(contentDir_ + "/sprites/" + name + ".png", true, true);
+  if (SafeAssetName(name)) t = LoadPng(contentDir_ + "/sprites/" + name + ".png", true, true, true);
   // A picture that belongs to other content (a level's thumbnail, "levels/thumbs/x") is named
   // by its path in the content folder.
   if (!t && SafeAssetName(name) && name.find('/') != std::string::npos)
-    t = LoadPng(contentDir_ + "/" + name + ".png", true, true);
+    t = LoadPng(contentDir_ + "/" + name + ".png", true, true, true);
   if (!t) {
     std::error_code ec;
     const std::string file = contentDir_ + "/sprites/" + name + ".png";
@@ -472,6 +544,7 @@ GlRenderer::Program& GlRenderer::UseScene(int mode, bool shadows, const engine::
   glUniform3f(p.U("u_sunColor"), sun.r, sun.g, sun.b);
   glUniform1f(p.U("u_shadowStrength"), L.shadowStrength);
   glUniform1f(p.U("u_shadowTexel"), 1.0f / float(kShadowSize));
+  glUniform1i(p.U("u_shadowTaps"), 16);
   // About two texels of world depth, so flat ground never shades itself.
   float texelWorld = 2.0f * shadowRadius_ / float(kShadowSize);
   glUniform1f(p.U("u_shadowBias"), std::max(0.02f, 2.0f * texelWorld) / std::max(1.0f, shadowDepthRange_));
@@ -681,8 +754,12 @@ void GlRenderer::DrawUi(const engine::ui::UiDrawList& list, const engine::Render
   glm::mat4 worldProj = f.projection * f.view;
   glUseProgram(ui_.id);
   glUniform1i(ui_.U("u_tex"), 0);
+  glUniform1i(ui_.U("u_glyphs"), 1);
   // The UI shader gives premultiplied colour (sprites are stored premultiplied).
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  // Glyphs always come from their atlas on unit 1; unit 0 holds the run's sprite page.
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(uiVao_);
   glDisable(GL_CULL_FACE);
@@ -701,18 +778,19 @@ void GlRenderer::DrawUi(const engine::ui::UiDrawList& list, const engine::Render
     std::vector<Run>& runs = uiRuns_;
     runs.clear();
     for (const engine::ui::UiQuad& q : canvas.quads) {
-      GLuint tex = white_;
+      GLuint tex = 0;  // plain quads and glyphs go with any sprite page
       int kind = 0;
       engine::Rect uv = q.uv;
       if (q.kind == UiQuadKind::Sprite) {
         if (Texture* t = SpriteTexture(q.sprite)) {
           tex = t->id;
           kind = 1;
+          const float du = t->u1 - t->u0, dv = t->v1 - t->v0;
+          uv = engine::Rect(t->u0 + q.uv.x * du, t->v0 + q.uv.y * dv, q.uv.width * du, q.uv.height * dv);
         }
       } else if (q.kind == UiQuadKind::Glyph) {
         AtlasSlot s;
         if (!PlaceGlyph(q, s)) continue;
-        tex = atlas_;
         kind = 2;
         // The bitmap's first row (v = 1) sits at the slot's top in texture rows.
         float a = float(kAtlasSize);
@@ -722,25 +800,35 @@ void GlRenderer::DrawUi(const engine::ui::UiDrawList& list, const engine::Render
         uv = engine::Rect(uv.x, uv.y + uv.height, uv.width, -uv.height);
       }
       bool clip = q.clip && !isWorld;
-      if (runs.empty() || runs.back().tex != tex || runs.back().kind != kind || runs.back().clip != clip ||
+      // A run ends where the clip changes or a sprite of another page comes.
+      if (runs.empty() || (tex && runs.back().tex && runs.back().tex != tex) || runs.back().clip != clip ||
           (clip &&
            (runs.back().clipRect.x != q.clipRect.x || runs.back().clipRect.y != q.clipRect.y ||
             runs.back().clipRect.width != q.clipRect.width || runs.back().clipRect.height != q.clipRect.height)))
-        runs.push_back({tex, kind, clip, q.clipRect, scratch_.size() / 60, 0});
+        runs.push_back({0, clip, q.clipRect, scratch_.size() / kUiQuadFloats, 0});
+      if (tex) runs.back().tex = tex;
       runs.back().count++;
       const float local[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
       const float uvs[4][2] = {
           {uv.x, uv.y}, {uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y + uv.height}, {uv.x + uv.width, uv.y}};
       float radial = q.radial == engine::ui::UiRadialFill::Radial360 ? 1.0f : 0.0f;
       for (int i = 0; i < 4; ++i) {
-        float v[15] = {
+        float v[16] = {
             q.corners[i].x, q.corners[i].y, q.corners[i].z, uvs[i][0],           uvs[i][1],
             q.color.r,      q.color.g,      q.color.b,      q.color.a,           local[i][0],
-            local[i][1],    radial,         q.fillAmount,   float(q.fillOrigin), q.fillClockwise ? 1.0f : 0.0f};
-        scratch_.insert(scratch_.end(), v, v + 15);
+            local[i][1],    radial,         q.fillAmount,   float(q.fillOrigin), q.fillClockwise ? 1.0f : 0.0f,
+            float(kind)};
+        scratch_.insert(scratch_.end(), v, v + 16);
       }
     }
-    size_t quads = scratch_.size() / 60;
+    // Sprites placed while building the list: their page's smaller levels are made once.
+    for (SpritePage& page : spritePages_) {
+      if (!page.mipsStale) continue;
+      glBindTexture(GL_TEXTURE_2D, page.id);
+      glGenerateMipmap(GL_TEXTURE_2D);
+      page.mipsStale = false;
+    }
+    size_t quads = scratch_.size() / kUiQuadFloats;
     if (quads == 0) continue;
     if (quads > uiQuadCapacity_) {
       uiQuadCapacity_ = std::max(quads, uiQuadCapacity_ * 2);
@@ -765,8 +853,7 @@ void GlRenderer::DrawUi(const engine::ui::UiDrawList& list, const engine::Render
       } else {
         glDisable(GL_SCISSOR_TEST);
       }
-      glBindTexture(GL_TEXTURE_2D, r.tex);
-      glUniform1i(ui_.U("u_kind"), r.kind);
+      glBindTexture(GL_TEXTURE_2D, r.tex ? r.tex : white_);
       glDrawElements(GL_TRIANGLES, GLsizei(r.count * 6), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(r.first * 6 * sizeof(uint32_t)));
       ++stats_.uiCalls;

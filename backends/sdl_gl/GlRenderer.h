@@ -45,8 +45,10 @@ class GlRenderer : public engine::Renderer {
 
   /// Framebuffer the frame is copied to at the end (0 = the window's).
   void SetPresentTarget(GLuint framebuffer) { presentTarget_ = framebuffer; }
-  /// Samples per pixel of the scene buffer (1 = no multisampling).
+  /// Samples per pixel of the scene buffer (1 = no multisampling): 4 where the GL has them, 1
+  /// above kFullMsaaPixels, or what PARKING_MSAA says (1-4).
   int samples() const { return samples_; }
+  static constexpr int64_t kFullMsaaPixels = 2'000'000;
   /// Off: every mesh its own draw call, in the sorted order (the reference picture for batching).
   void SetBatching(bool on) { batching_ = on; }
   bool batching() const { return batching_; }
@@ -68,6 +70,15 @@ class GlRenderer : public engine::Renderer {
   struct Texture {
     GLuint id = 0;
     int width = 0, height = 0;
+    /// A sprite in the shared sprite atlas: its place there (the page's id is `id`).
+    bool inAtlas = false;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  };
+  /// One page of the sprite atlas, filled shelf by shelf.
+  struct SpritePage {
+    GLuint id = 0;
+    int shelfX = 0, shelfY = 0, shelfH = 0;
+    bool mipsStale = false;
   };
   struct AtlasSlot {
     int x = 0, y = 0, w = 0, h = 0;
@@ -97,7 +108,9 @@ class GlRenderer : public engine::Renderer {
   void DrawUi(const engine::ui::UiDrawList& list, const engine::RenderFrame& f, bool world);
   Texture* SpriteTexture(const std::string& name);
   Texture* MaterialTexture(const std::string& name);
-  Texture* LoadPng(const std::string& path, bool mipmaps, bool premultiply = false);
+  /// `atlas`: into the sprite atlas when it is small enough (else a texture of its own).
+  Texture* LoadPng(const std::string& path, bool mipmaps, bool premultiply = false, bool atlas = false);
+  bool PlaceInAtlas(const unsigned char* px, int w, int h, Texture& out);
   bool PlaceGlyph(const engine::ui::UiQuad& q, AtlasSlot& out);
   void RegisterSpriteSizes();
 
@@ -109,6 +122,8 @@ class GlRenderer : public engine::Renderer {
   GLuint presentTarget_ = 0;
   int width_ = 0, height_ = 0;
   int samples_ = 4;
+  int maxSamples_ = 4;
+  int forcedSamples_ = 0;
   GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   GLuint resolveFbo_ = 0, resolveColor_ = 0;
   GLuint shadowFbo_ = 0, shadowDepth_ = 0;
@@ -126,6 +141,9 @@ class GlRenderer : public engine::Renderer {
   GLuint white_ = 0;
   GLuint atlas_ = 0;
   static constexpr int kAtlasSize = 2048;
+  // Every UI sprite of the game fits one page, so a canvas is drawn in a call or two.
+  static constexpr int kSpriteAtlasSize = 2048, kSpriteAtlasMaxSide = 512, kSpritePad = 8;
+  std::vector<SpritePage> spritePages_;
   int atlasX_ = 1, atlasY_ = 1, atlasRow_ = 0;
   std::unordered_map<engine::ui::GlyphKey, AtlasSlot, engine::ui::GlyphKeyHash> glyphs_;
   std::unordered_map<uint64_t, GpuMesh> meshes_;
@@ -135,8 +153,7 @@ class GlRenderer : public engine::Renderer {
   // Kept from frame to frame, so that a warm frame is drawn without the heap.
   engine::RenderFrame frame_;
   struct UiRun {
-    GLuint tex;
-    int kind;
+    GLuint tex;  // the sprite page, 0 while the run has no sprite
     bool clip;
     engine::Rect clipRect;
     size_t first, count;

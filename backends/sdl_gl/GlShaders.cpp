@@ -63,6 +63,7 @@ uniform vec3 u_sunColor;
 uniform float u_shadowStrength;
 uniform sampler2DShadow u_shadowMap;
 uniform float u_shadowTexel;
+uniform int u_shadowTaps;      // 16: the full kernel
 uniform float u_shadowBias;    // in shadow depth units
 uniform int u_pointCount;
 uniform vec3 u_pointPos[4];
@@ -76,14 +77,28 @@ float Shadow(vec3 n) {
   vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
   float ndl = max(dot(n, -u_sunDir), 0.0);
   float bias = u_shadowBias * mix(2.5, 1.0, ndl);
-  float lit = 0.0;
-  // 4 x 4 hardware-filtered taps: a soft edge a few texels wide.
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) {
-      vec2 o = (vec2(float(x), float(y)) - 1.5) * 1.25 * u_shadowTexel;
-      lit += texture(u_shadowMap, vec3(p.xy + o, p.z - bias));
-    }
-  lit /= 16.0;
+  float z = p.z - bias;
+  float spacing = 1.25 * u_shadowTexel;
+  // 4 x 4 hardware-filtered taps give a soft edge a few texels wide, but only near an edge do
+  // they differ. Five guide taps first, the kernel's corners and its centre: where they agree the
+  // pixel is wholly lit or wholly shaded (a shadow a texel wide still meets one of them), and the
+  // centre tap is the answer.
+  float g = textureLod(u_shadowMap, vec3(p.xy, z), 0.0);
+  float c0 = textureLod(u_shadowMap, vec3(p.xy + vec2(-1.5, -1.5) * spacing, z), 0.0);
+  float c1 = textureLod(u_shadowMap, vec3(p.xy + vec2(1.5, -1.5) * spacing, z), 0.0);
+  float c2 = textureLod(u_shadowMap, vec3(p.xy + vec2(-1.5, 1.5) * spacing, z), 0.0);
+  float c3 = textureLod(u_shadowMap, vec3(p.xy + vec2(1.5, 1.5) * spacing, z), 0.0);
+  float lo = min(min(min(c0, c1), min(c2, c3)), g);
+  float hi = max(max(max(c0, c1), max(c2, c3)), g);
+  // The full kernel near edges. Its length is a uniform so that it stays a loop: software GL then
+  // skips it for every block of pixels that does not need it (an if would run for all of them).
+  int first = hi - lo > 0.001 ? 0 : u_shadowTaps;
+  float sum = 0.0;
+  for (int i = first; i < u_shadowTaps; ++i) {
+    vec2 o = (vec2(float(i % 4), float(i / 4)) - 1.5) * spacing;
+    sum += textureLod(u_shadowMap, vec3(p.xy + o, z), 0.0);
+  }
+  float lit = first == 0 ? sum / float(u_shadowTaps) : g;
   // Outside the map nothing is shadowed.
   vec2 inside = step(vec2(0.0), p.xy) * step(p.xy, vec2(1.0));
   lit = mix(1.0, lit, inside.x * inside.y * step(p.z, 1.0));
@@ -217,12 +232,15 @@ layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec2 a_local;
 layout(location = 4) in vec4 a_fill;   // radial (0/1), amount, origin, clockwise (0/1)
+layout(location = 5) in float a_kind;  // 0 solid, 1 sprite, 2 glyph
 uniform mat4 u_proj;
 out vec2 v_uv;
 out vec4 v_color;
 out vec2 v_local;
 out vec4 v_fill;
+flat out float v_kind;
 void main() {
+  v_kind = a_kind;
   v_uv = a_uv;
   v_color = a_color;
   v_local = a_local;
@@ -239,8 +257,9 @@ in vec2 v_uv;
 in vec4 v_color;
 in vec2 v_local;
 in vec4 v_fill;
-uniform sampler2D u_tex;
-uniform int u_kind;   // 0 solid, 1 sprite, 2 glyph
+flat in float v_kind;      // 0 solid, 1 sprite, 2 glyph: one quad each, so one kind per primitive
+uniform sampler2D u_tex;     // the sprite page (white for solids)
+uniform sampler2D u_glyphs;  // glyph coverage
 out vec4 o_color;
 void main() {
   if (v_fill.x > 0.5) {
@@ -255,8 +274,8 @@ void main() {
   }
   // Premultiplied out: sprite texels are stored premultiplied, the vertex colour is straight.
   vec4 c = vec4(v_color.rgb * v_color.a, v_color.a);
-  if (u_kind == 1) c *= texture(u_tex, v_uv);
-  else if (u_kind == 2) c *= texture(u_tex, v_uv).r;
+  if (v_kind > 1.5) c *= texture(u_glyphs, v_uv).r;
+  else if (v_kind > 0.5) c *= texture(u_tex, v_uv);
   if (c.a <= 0.002) discard;
   o_color = c;
 }
