@@ -73,7 +73,7 @@ void EnvironmentWinPanel::Start() {
   if (getNormalButton) getNormalButton->AddListener([this] { GetNormalButtonEvent(); });
 }
 
-bool EnvironmentWinPanel::IsShown() const { return winCanvas && winCanvas->gameObject()->activeSelf(); }
+bool EnvironmentWinPanel::IsShown() const { return winCanvas && winCanvas->gameObject()->activeSelf() && !hiding_; }
 
 engine::Vector3 EnvironmentWinPanel::CoinGatherPoint() const {
   return coinImage ? coinImage->transform()->position() : transform()->position();
@@ -82,6 +82,7 @@ engine::Vector3 EnvironmentWinPanel::CoinGatherPoint() const {
 void EnvironmentWinPanel::Show(const Level& level) {
   engine::Debug::Log("----------->EnvironmentWinPanel");
   ++hideGeneration_;  // a hide still fading out must not take the panel down again
+  hiding_ = false;
   isBouncingCoin = false;
   SetShown(getX3Button, false);
   SetShown(getX3ButtonText, false);
@@ -207,9 +208,15 @@ void EnvironmentWinPanel::HideWinCanvas() {
   isBouncingCoin = false;
   if (!winCanvas) return;
   const int generation = ++hideGeneration_;
+  // From here on the panel counts as down: an environment built while it fades out (the way
+  // back from a sea game rebuilds it) must not copy it as shown, where nothing would take it
+  // down.
+  hiding_ = true;
   engine::Ref<engine::GameObject> self(gameObject());
   auto off = [this, self, generation] {
-    if (self && generation == hideGeneration_ && winCanvas) winCanvas->gameObject()->SetActive(false);
+    if (!self || generation != hideGeneration_) return;
+    hiding_ = false;
+    if (winCanvas) winCanvas->gameObject()->SetActive(false);
   };
   if (winCanvasGroup && winCanvas->gameObject()->activeInHierarchy()) {
     engine::TweenService::Get().KillTarget(winCanvasGroup);

@@ -50,7 +50,7 @@ class EnvironmentWinPanel : public engine::Component {
 
   /// Where the reward coins gather: the coin icon's world position.
   engine::Vector3 CoinGatherPoint() const;
-  /// Whether the panel's canvas is up.
+  /// Whether the panel's canvas is up (a panel fading out on its way down is not).
   bool IsShown() const;
 
   engine::ui::Canvas* winCanvas = nullptr;
@@ -72,6 +72,7 @@ class EnvironmentWinPanel : public engine::Component {
 
  private:
   int hideGeneration_ = 0;
+  bool hiding_ = false;
 };
 
 }  // namespace game

@@ -405,6 +405,30 @@ TEST(FoundFaults, AfterASkippedLevelWithNoNextLevelToPlayTheWayHomeIsOpen) {
   }
 }
 
+// The way home from a sea game builds the lot's environment anew in the player's skin, copying
+// the board from the sea's. A level-complete panel fading out as the player left was copied as
+// shown, and stood over the menu for good, its buttons taking no press (monkey seed 2).
+TEST(FoundFaults, ALevelCompletePanelLeftOnTheWayHomeFromTheSeaStaysBehind) {
+  testsupport::TempDir data;
+  e2e::PlayBot bot({data.str(), 1, "2026-12-24T10:00:00Z", {"--dev", "VideoSeconds=1"}});
+  ASSERT_TRUE(bot.Boot());
+  ASSERT_TRUE(bot.StartFromMenu(GameType::Sea));
+  ASSERT_TRUE(bot.WaitForParkingBoard(20));
+  ASSERT_TRUE(bot.Click("GameUI", "SkipButton"));
+  ASSERT_TRUE(bot.Wait({{"widget", {{"panel", "Sea"}, {"name", "GetNormalButton"}}}}, 15));
+  bot.Send({{"cmd", "advance"}, {"seconds", 1}});
+  ASSERT_TRUE(bot.Click("SettingsPanelUI", "SettingsButton")) << "the corner button leads home";
+  bot.Send({{"cmd", "advance"}, {"seconds", 3}});
+
+  EXPECT_EQ(bot.State()["environment"]["object"], "Parking");
+  EXPECT_FALSE(bot.Shown("Parking", "GetNormalButton"));
+  EXPECT_TRUE(bot.MenuOpen());
+  EXPECT_TRUE(bot.StartFromMenu(GameType::Main));
+  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
+  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
+  EXPECT_EQ(bot.Close(), 0);
+}
+
 // A sea game builds the lot's environment anew in its own skin. Block mode used to keep the
 // environment of its first board and built a later board on the destroyed one (a use after
 // free that ended the program; monkey seeds 2, 4, 5 and 6).
