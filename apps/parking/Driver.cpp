@@ -4,7 +4,7 @@
 #include <cmath>
 #include <exception>
 
-#include "apps/parking/RunRecord.h"
+#include "apps/parking/RunRecorder.h"
 #include "engine/core/DriverArgs.h"
 #include "engine/core/DriverRegistry.h"
 #include "engine/core/Layers.h"

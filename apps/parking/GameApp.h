@@ -12,7 +12,8 @@
 
 #include "apps/parking/Driver.h"
 #include "apps/parking/Options.h"
-#include "apps/parking/RunRecord.h"
+#include "apps/parking/RunRecorder.h"
+#include "apps/parking/RunReplayer.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "apps/parking/Driver.h"
-#include "apps/parking/RunRecord.h"
+#include "apps/parking/RunRecorder.h"
+#include "apps/parking/RunReplayer.h"
 #include "engine/core/AppFocus.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Input.h"
@@ -24,7 +25,7 @@ TEST(RunRecord, EveryDriverVerbIsPlacedInRecordings) {
         parking::DriverVerbRecording(verb, engine::Json::object()) != parking::DriverVerbRecord::Command ||
         parking::DriverVerbReplayable(verb);
     EXPECT_TRUE(placed) << verb
-                        << ": say in apps/parking/RunRecord.cpp whether it reads, acts through input, or "
+                        << ": say in apps/parking/RunRecordFile.cpp whether it reads, acts through input, or "
                            "changes the world directly (then its command is recorded and replayed)";
   }
   // The verbs that read or change by their arguments.

@@ -1,4 +1,4 @@
-#include "apps/parking/RunRecord.h"
+#include "apps/parking/RunRecordFile.h"
 
 #include <cerrno>
 #include <cmath>
@@ -8,17 +8,10 @@
 #include <set>
 #include <sstream>
 
-#include <unistd.h>
-
-#include "apps/parking/Driver.h"
-#include "engine/core/AppFocus.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/DriverArgs.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Screen.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/core/Runtime.h"
 
 namespace parking {
 
@@ -32,10 +25,7 @@ std::string Hex(uint64_t v) {
   return buf;
 }
 
-std::string Shown(const Json& v) {
-  std::string s = v.dump(-1, ' ', false, Json::error_handler_t::replace);
-  return s.size() > 60 ? s.substr(0, 60) + "..." : s;
-}
+std::string Shown(const Json& v) { return ShownValue(v); }
 
 // A data file's name as a recording may carry it: a plain name in the folder itself, never a
 // path (a recording comes from someone else's machine).
@@ -358,223 +348,9 @@ Json RunDigest(int64_t frames) {
               {"objects", rt.AllObjects().size()}};
 }
 
-// --- Recording ---------------------------------------------------------------------------------
-
-RunRecorder::~RunRecorder() { Close(); }
-
-void RunRecorder::Close() {
-  if (engine::RunTape::listener() == this) engine::RunTape::SetListener(nullptr);
-  if (file_) {
-    if (std::fclose(file_) != 0 && failure_.empty())
-      failure_ = "--record " + path_ + ": closing the file failed: " + std::strerror(errno);
-    file_ = nullptr;
-  }
-}
-
-bool RunRecorder::Open(const std::string& path, const RunRecordHeader& header, std::string& error) {
-  path_ = path;
-  file_ = std::fopen(path.c_str(), "wb");
-  if (!file_) {
-    error = "--record " + path + ": cannot create the file: " + std::strerror(errno);
-    return false;
-  }
-  // Unbuffered: each line goes out in one write of its own, and nothing is left to go out later.
-  std::setvbuf(file_, nullptr, _IONBF, 0);
-  frameTime_ = header.frameTime;
-  Write(header.ToJson());
-  if (!ok()) {
-    error = failure_;
-    return false;
-  }
-  engine::RunTape::SetListener(this);
-  return true;
-}
-
-void RunRecorder::Write(const Json& line) {
-  if (!file_ || !failure_.empty()) return;
-  buffer_ = line.dump(-1, ' ', false, Json::error_handler_t::replace);
-  buffer_ += '\n';
-  // One write per line, flushed at once: a crash or a kill leaves whole lines up to the last.
-  errno = 0;
-  if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size() && std::fflush(file_) == 0) {
-    written_ += static_cast<long long>(buffer_.size());
-  } else {
-    int err = errno;
-    // A line written in part (a full disk) is taken back, so that the file still ends on a whole
-    // line and replays up to the last frame written.
-    std::clearerr(file_);
-    const bool trimmed = ftruncate(fileno(file_), static_cast<off_t>(written_)) == 0;
-    failure_ = "--record " + path_ + ": writing failed at frame " + std::to_string(frame_) + ": " +
-               (err ? std::strerror(err) : "short write") + "; the recording stops there" +
-               (trimmed ? "" : " (and its last line could not be taken back)");
-    // Said at once while the game runs (and again at its end); a header that cannot be
-    // written is Open's error, which its caller reports.
-    if (engine::RunTape::listener() == this) {
-      std::fprintf(stderr, "parking: %s\n", failure_.c_str());
-      engine::Log::Write(engine::LogLevel::Error, failure_);
-    }
-  }
-}
-
-void RunRecorder::OnFrame(int64_t frame, double seconds) {
-  if (frame > 1 && (frame - 1) % kRunRecordSyncFrames == 0) Write(Json{{"sync", RunDigest(frame - 1)}});
-  frame_ = frame;
-  Json j{{"f", frame}};
-  if (seconds != frameTime_) j["dt"] = seconds;
-  Write(j);
-}
-
-void RunRecorder::OnPointer(char kind, engine::Vector2 p, int id) {
-  if (quiet_) return;
-  Json j{{"e", kind == 'd' ? "down" : kind == 'm' ? "move" : "up"}, {"x", p.x}, {"y", p.y}};
-  if (id != 0) j["p"] = id;
-  Write(j);
-}
-
-void RunRecorder::OnText(const std::string& utf8) {
-  if (!quiet_) Write(Json{{"e", "text"}, {"text", utf8}});
-}
-void RunRecorder::OnBackspace() {
-  if (!quiet_) Write(Json{{"e", "back"}});
-}
-void RunRecorder::OnFocus(bool focused) {
-  if (!quiet_) Write(Json{{"e", "focus"}, {"focused", focused}});
-}
-void RunRecorder::OnScreenSize(int w, int h) {
-  if (!quiet_) Write(Json{{"e", "size"}, {"w", w}, {"h", h}});
-}
-void RunRecorder::OnSubmit(const std::string& path) { Write(Json{{"e", "submit"}, {"path", path}}); }
-void RunRecorder::OnPhoneAnswer(const std::string& method) { Write(Json{{"phone", method}}); }
-
-void RunRecorder::BeginCommand(const std::string& verb, const Json& command) {
-  if (commandDepth_++ == 0) quiet_ = DriverVerbRecording(verb, command) == DriverVerbRecord::Command;
-}
-
-void RunRecorder::EndCommand(const std::string& verb, const Json& command, const Json& answer) {
-  if (--commandDepth_ > 0) return;
-  bool record = quiet_ && answer.value("ok", false);
-  quiet_ = false;
-  if (!record) return;
-  Json c = command;
-  c.erase("id");
-  Write(Json{{"e", "cmd"}, {"cmd", c}});
-}
-
-void RunRecorder::SyncWallClock() {
-  engine::DateTime game = engine::UtcClock::Now();
-  engine::UtcClock::UseSystem();
-  engine::DateTime wall = engine::UtcClock::Now();
-  engine::UtcClock::SetFixed(game);
-  if (wall.SecondsSince(game) > 1.0 || wall.SecondsSince(game) < -1.0) {
-    engine::UtcClock::SetFixed(wall);
-    Write(Json{{"e", "utc"}, {"ticks", wall.Ticks}});
-  }
-}
-
-void RunRecorder::Finish(const Json& state, const Json& prefs) {
-  if (!file_) return;
-  Write(Json{{"end", {{"frames", frame_}, {"state", state}, {"prefs", prefs}}}});
-  Close();
-}
-
-// --- Replaying ---------------------------------------------------------------------------------
-
-void RunReplayer::Diverged(const RunRecordFile& file, int line, const std::string& what) {
-  ++result_.divergences;
-  if (result_.diverged.size() < 10)
-    result_.diverged.push_back(file.path + ":" + std::to_string(line) + ": frame " + std::to_string(rt_.frameCount) +
-                               ": " + what);
-}
-
-void RunReplayer::ComparePhone(const RunRecordFile& file, int line) {
-  if (seenPhone_ != recordedPhone_)
-    Diverged(file, line,
-             "the phone side answered " + Shown(Json(recordedPhone_)) + " in the recorded run, " +
-                 Shown(Json(seenPhone_)) + " here");
-  seenPhone_.clear();
-  recordedPhone_.clear();
-}
-
-RunReplayResult RunReplayer::Play(const RunRecordFile& file, int64_t until) {
-  result_ = RunReplayResult();
-  engine::RunTape::SetListener(this);
-  auto& events = rt_.Service<engine::ui::EventSystem>();
-  int lastLine = 1;
-  bool stopped = false;
-  for (const RunRecordItem& it : file.items) {
-    using K = RunRecordItem::Kind;
-    lastLine = it.line;
-    if (it.kind == K::Frame) {
-      rt_.SetFixedFrameTime(it.seconds);
-      for (int64_t k = 0; k < it.count && !stopped; ++k) {
-        ComparePhone(file, static_cast<int>(it.line + k));
-        if (until >= 0 && it.frame + k > until) {
-          stopped = true;
-          break;
-        }
-        rt_.Frame(it.seconds);
-        ++result_.frames;
-      }
-      lastLine = static_cast<int>(it.line + it.count - 1);
-      if (stopped) break;
-      continue;
-    }
-    switch (it.kind) {
-      case K::Pointer:
-        if (it.pointer == 'd') events.PointerDown({it.x, it.y}, it.pointerId);
-        if (it.pointer == 'm') events.PointerMove({it.x, it.y}, it.pointerId);
-        if (it.pointer == 'u') events.PointerUp({it.x, it.y}, it.pointerId);
-        break;
-      case K::Text:
-        events.TypeText(it.text);
-        break;
-      case K::Backspace:
-        events.Backspace();
-        break;
-      case K::Focus:
-        rt_.Service<engine::AppFocus>().SetFocused(it.focused);
-        break;
-      case K::Size:
-        engine::Screen::SetSize(it.width, it.height);
-        break;
-      case K::Submit:
-        if (engine::GameObject* go = LookupObject(rt_, it.text))
-          engine::ui::EventSystem::ExecuteSubmit(go);
-        else
-          Diverged(file, it.line, "no object " + it.text + " to submit to");
-        break;
-      case K::Utc:
-        engine::UtcClock::SetFixed(engine::DateTime{it.ticks});
-        break;
-      case K::Command: {
-        Json answer = driver_.Run(it.json);
-        if (!answer.value("ok", false))
-          Diverged(file, it.line,
-                   "the recorded command " + Shown(it.json) + " failed here: " + answer.value("error", ""));
-        break;
-      }
-      case K::Phone:
-        recordedPhone_.push_back(it.text);
-        break;
-      case K::Sync: {
-        Json here = RunDigest(rt_.frameCount);
-        if (here != it.json) {
-          std::string what;
-          for (auto& [k, v] : here.items())
-            if (!it.json.contains(k) || it.json[k] != v)
-              what += (what.empty() ? "" : ", ") + k + " " + Shown(v) + " (recorded " +
-                      (it.json.contains(k) ? Shown(it.json[k]) : std::string("none")) + ")";
-          Diverged(file, it.line, "the world differs: " + what);
-        }
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  if (!stopped) ComparePhone(file, lastLine);
-  engine::RunTape::SetListener(nullptr);
-  return result_;
+std::string ShownValue(const Json& v) {
+  std::string s = v.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return s.size() > 60 ? s.substr(0, 60) + "..." : s;
 }
 
 }  // namespace parking

@@ -1,5 +1,5 @@
 #pragma once
-// Recordings of game runs (`--record FILE`) and their replay (`--replay FILE`).
+// The file of a recorded game run (`--record FILE`), read back whole and checked by `--replay FILE`.
 //
 // A recording is JSON lines (docs/automation.md, "Recording and replaying a run"): a header
 // line with what the run started from (format version, program, start UTC, random seed, frame
@@ -11,14 +11,11 @@
 // flushed as it happens, so a run that crashes or is killed leaves every frame up to the last.
 
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/Archive.h"
-#include "engine/core/RunTape.h"
-#include "engine/core/Runtime.h"
 
 namespace parking {
 
@@ -89,91 +86,7 @@ bool DriverVerbReplayable(const std::string& verb);
 /// `frames`: the frames run so far.
 engine::Json RunDigest(int64_t frames);
 
-/// Writes the run as it goes (`--record FILE`).
-class RunRecorder : public engine::RunTapeListener {
- public:
-  RunRecorder() = default;
-  ~RunRecorder() override;
-  RunRecorder(const RunRecorder&) = delete;
-  RunRecorder& operator=(const RunRecorder&) = delete;
-
-  /// Creates the file, writes the header and starts listening; false with `error`.
-  bool Open(const std::string& path, const RunRecordHeader& header, std::string& error);
-  /// A driver command is about to run: input the tape hears while a direct change runs is its
-  /// consequence, not the player's, and is left out.
-  void BeginCommand(const std::string& verb, const engine::Json& command);
-  /// The command ran: a direct change that succeeded is recorded.
-  void EndCommand(const std::string& verb, const engine::Json& command, const engine::Json& answer);
-  /// A windowed run: when the wall clock has run ahead of the game's clock by more than a
-  /// second (a stalled or suspended window), the game's clock is set to it and that is recorded.
-  void SyncWallClock();
-  /// Writes the end line and closes the file.
-  void Finish(const engine::Json& state, const engine::Json& prefs);
-  /// False once a write failed; `failure()` says what failed.
-  bool ok() const { return failure_.empty(); }
-  const std::string& failure() const { return failure_; }
-  const std::string& path() const { return path_; }
-
-  void OnFrame(int64_t frame, double seconds) override;
-  void OnPointer(char kind, engine::Vector2 screen, int pointerId) override;
-  void OnText(const std::string& utf8) override;
-  void OnBackspace() override;
-  void OnFocus(bool focused) override;
-  void OnScreenSize(int width, int height) override;
-  void OnSubmit(const std::string& path) override;
-  void OnPhoneAnswer(const std::string& method) override;
-
- private:
-  void Write(const engine::Json& line);
-  void Close();
-  std::FILE* file_ = nullptr;
-  std::string path_;
-  std::string failure_;
-  double frameTime_ = 0;
-  int64_t frame_ = 0;
-  long long written_ = 0;  // bytes of whole lines in the file
-  int commandDepth_ = 0;
-  bool quiet_ = false;  // input of a direct change is being left out
-  std::string buffer_;
-};
-
-}  // namespace parking
-
-namespace parking {
-class Driver;
-
-/// What a replay found.
-struct RunReplayResult {
-  int64_t frames = 0;                 // frames played
-  std::vector<std::string> diverged;  // where the replay left the recorded run (first ones)
-  int divergences = 0;                // how many places in all
-};
-
-/// Plays a recording back into a world set up from its header (`--replay FILE`): frames with
-/// their recorded lengths, the input before each, the driver's direct changes; compares the
-/// phone side's answers and the digests with the recorded ones. Stops after frame `until`
-/// (-1: the whole file).
-class RunReplayer : public engine::RunTapeListener {
- public:
-  RunReplayer(engine::Runtime& rt, Driver& driver) : rt_(rt), driver_(driver) {}
-  RunReplayResult Play(const RunRecordFile& file, int64_t until);
-
-  void OnFrame(int64_t, double) override {}
-  void OnPointer(char, engine::Vector2, int) override {}
-  void OnText(const std::string&) override {}
-  void OnBackspace() override {}
-  void OnFocus(bool) override {}
-  void OnScreenSize(int, int) override {}
-  void OnSubmit(const std::string&) override {}
-  void OnPhoneAnswer(const std::string& method) override { seenPhone_.push_back(method); }
-
- private:
-  void Diverged(const RunRecordFile& file, int line, const std::string& what);
-  void ComparePhone(const RunRecordFile& file, int line);
-  engine::Runtime& rt_;
-  Driver& driver_;
-  RunReplayResult result_;
-  std::vector<std::string> seenPhone_, recordedPhone_;
-};
+/// A value as messages about a recording show it (cut to 60 characters).
+std::string ShownValue(const engine::Json& value);
 
 }  // namespace parking
