@@ -568,6 +568,9 @@ void GameController::ReturnMainInterface(bool) {
 engine::Routine GameController::TransferToLuckyBox() {
   co_await engine::WaitForSeconds(1.5f);
   WinStage = false;
+  // The player went back to the menu meanwhile: that level's end is over, and a lucky box over
+  // the menu would start the next level from there.
+  if (!isGameStage) co_return;
   engine::Debug::Log("打开幸运宝箱");
   if (auto& open = ResultScreens::Get().ShowLuckyBox)
     StartOnController(open(true, 1.0f));

@@ -429,6 +429,36 @@ TEST(FoundFaults, ALevelCompletePanelLeftOnTheWayHomeFromTheSeaStaysBehind) {
   EXPECT_EQ(bot.Close(), 0);
 }
 
+// The level-complete panel's five-fold reward rains its coins, then the panel goes and the
+// lucky box follows 2.5 s later. A return to the menu in that time used to leave the box coming:
+// it opened over the menu, and closing it started the next level from there (monkey seed 5).
+TEST(FoundFaults, NoLuckyBoxOpensOverTheMenuAfterAReturn) {
+  testsupport::TempDir data;
+  e2e::PlayBot bot({data.str(), 1, "2026-12-24T10:00:00Z", {"--dev", "VideoSeconds=1"}});
+  ASSERT_TRUE(bot.Boot());
+  ASSERT_TRUE(bot.StartFromMenu(GameType::Main));
+  ASSERT_TRUE(bot.WaitForParkingBoard(20));
+  ASSERT_TRUE(bot.Click("GameUI", "SkipButton"));
+  ASSERT_TRUE(bot.Wait({{"widget", {{"panel", "Parking"}, {"name", "GetX3Button"}}}}, 15));
+  bot.Send({{"cmd", "advance"}, {"seconds", 1}});
+  ASSERT_TRUE(bot.Click("Parking", "GetX3Button"));
+  ASSERT_TRUE(bot.Wait({{"gone", "StandInVideo"}}, 5));
+  for (int i = 0; i < 100 && bot.Shown("Parking", "GetX3Button"); ++i) bot.Send({{"cmd", "step"}, {"frames", 3}});
+  ASSERT_FALSE(bot.Shown("Parking", "GetX3Button")) << "the multiplied rain has ended";
+  ASSERT_TRUE(bot.Click("GameUI", "SettingButton"));
+  ASSERT_TRUE(bot.Wait({{"widget", {{"panel", "SettingUI"}, {"name", "ExitGameButton_N"}}}}, 1));
+  bot.Send({{"cmd", "advance"}, {"seconds", 0.5}});
+  ASSERT_TRUE(bot.Click("SettingUI", "ExitGameButton_N"));
+  bot.Send({{"cmd", "advance"}, {"seconds", 4}});
+
+  EXPECT_FALSE(bot.Shown("LuckyBoxUI", "ForgetBoxButton_N"));
+  EXPECT_EQ(bot.State()["WinStage"], false);
+  EXPECT_TRUE(bot.MenuOpen());
+  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
+  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
+  EXPECT_EQ(bot.Close(), 0);
+}
+
 // A sea game builds the lot's environment anew in its own skin. Block mode used to keep the
 // environment of its first board and built a later board on the destroyed one (a use after
 // free that ended the program; monkey seeds 2, 4, 5 and 6).
