@@ -8,6 +8,7 @@
 #include "engine/core/DriverRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
@@ -97,6 +98,31 @@ REGISTER_DRIVER_VERB("focus",
                          rt.Step(1);
                        }
                        return DriverOk({{"focused", focus.focused()}});
+                     });
+
+// The safe area, as a phone's browser reports it: tests give a desktop run the insets of a phone
+// with a notch and see the HUD move inside them.
+Json SafeAreaAnswer() {
+  const engine::Screen::Insets in = engine::Screen::safeInsets();
+  const engine::Rect safe = engine::Screen::SafeArea();
+  return DriverOk({{"screen", {engine::Screen::width, engine::Screen::height}},
+                   {"insets", {{"left", in.left}, {"top", in.top}, {"right", in.right}, {"bottom", in.bottom}}},
+                   {"safeArea", {safe.x, safe.y, safe.width, safe.height}}});
+}
+
+REGISTER_DRIVER_VERB("safeArea",
+                     "{left?, top?, right?, bottom?}: the screen's safe area; with any inset, sets all four "
+                     "(pixels from each edge; those not given are 0) and runs one frame. Answers the screen "
+                     "size, the insets and the safe area [x, y, width, height] (origin bottom-left)",
+                     DriverArgSpec(DriverArg::Number("left", 0, 100000), DriverArg::Number("top", 0, 100000),
+                                   DriverArg::Number("right", 0, 100000), DriverArg::Number("bottom", 0, 100000)),
+                     [](const DriverArgs& a, Runtime& rt) {
+                       if (a.Has("left") || a.Has("top") || a.Has("right") || a.Has("bottom")) {
+                         auto get = [&](const char* n) { return a.Has(n) ? a.Float(n) : 0.0f; };
+                         engine::Screen::SetSafeInsets({get("left"), get("top"), get("right"), get("bottom")});
+                         rt.Step(1);
+                       }
+                       return SafeAreaAnswer();
                      });
 
 REGISTER_DRIVER_VERB("find",

@@ -100,6 +100,8 @@ bool GameApp::Setup() {
   // Sound through the machine's output in a windowed run; headless runs and screenshots are silent.
   engine::AudioOutput::Install(*rt_, options_.headless || !options_.screenshot.empty());
   engine::Screen::SetSize(options_.width, options_.height);
+  engine::Screen::SetSafeInsets(
+      {options_.safeInsets[0], options_.safeInsets[1], options_.safeInsets[2], options_.safeInsets[3]});
   driver_ = std::make_unique<Driver>(*rt_);
   if (!options_.record.empty()) {
     RunRecordHeader header;

@@ -44,6 +44,7 @@ std::string Usage() {
          "  --seed N               seed the random source\n"
          "  --frame-time SECONDS   fixed frame time (headless default 1/60)\n"
          "  --size WxH             window or offscreen size (default 450x1000)\n"
+         "  --safe-area L,T,R,B    insets of the screen's safe area in pixels (a phone's notch, home bar)\n"
          "  --dev NAME[=VALUE]     developer setting (repeatable; VALUE defaults to 1):\n"
          "                           NoAdModel      every rewarded video succeeds at once, without a video\n"
          "                           NoVideos       the stand-in phone side has no video to show\n"
@@ -103,6 +104,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (*end || v.empty() || n < 0 || errno == ERANGE)
         return error = "--replay-until needs a frame number (0 or more)", false;
       o.replayUntil = n;
+    } else if (a == "--safe-area") {
+      if (!value(v)) return false;
+      const char* at = v.c_str();
+      for (int k = 0; k < 4; ++k) {
+        char* end = nullptr;
+        double d = std::strtod(at, &end);
+        const char want = k < 3 ? ',' : '\0';
+        if (end == at || *end != want || !(d >= 0) || d > 100000)
+          return error = "--safe-area needs four insets in pixels, left,top,right,bottom (e.g. 0,88,0,68)", false;
+        o.safeInsets[k] = static_cast<float>(d);
+        at = end + (k < 3 ? 1 : 0);
+      }
     } else if (a == "--dev") {
       if (!value(v)) return false;
       size_t eq = v.find('=');

@@ -25,6 +25,9 @@ struct Options {
   uint64_t seed = 0;
   double frameTime = 0;  // fixed frame time; headless defaults to 1/60 s
   int width = 450, height = 1000;
+  // Insets of the screen's safe area in pixels (left, top, right, bottom), as a phone with a
+  // notch has them; none by default.
+  float safeInsets[4] = {0, 0, 0, 0};
   std::map<std::string, std::string> developer;  // --dev NAME[=VALUE]
   std::string record;                            // write the run's inputs to this file as they happen
   std::string replay;                            // play a recorded run back (headless) and answer its end state

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -170,9 +171,38 @@ void Fail(const std::string& reason) {
   web_report_start(0, 0, (reason.empty() ? g_lastError : reason).c_str());
 }
 
+// The page's safe-area insets in CSS pixels (left, top, right, bottom), from page.js. They are
+// turned into the canvas's pixels before each frame while any is set, so a resize or a pixel
+// ratio change is followed; all zero leaves the screen's insets to the driver.
+double g_pageInsets[4] = {0, 0, 0, 0};
+bool g_pageInsetsChanged = false;
+
+void ApplyPageInsets() {
+  const bool any = g_pageInsets[0] > 0 || g_pageInsets[1] > 0 || g_pageInsets[2] > 0 || g_pageInsets[3] > 0;
+  if (!any && !g_pageInsetsChanged) return;
+  g_pageInsetsChanged = false;
+  double cssWidth = 0, cssHeight = 0;
+  if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS || cssWidth <= 0 ||
+      cssHeight <= 0)
+    return;
+  const double sx = engine::Screen::width / cssWidth, sy = engine::Screen::height / cssHeight;
+  engine::Screen::SetSafeInsets({static_cast<float>(g_pageInsets[0] * sx), static_cast<float>(g_pageInsets[1] * sy),
+                                 static_cast<float>(g_pageInsets[2] * sx), static_cast<float>(g_pageInsets[3] * sy)});
+}
+
+// The player's attention: the tab is seen, and the phone is held upright (the page covers the
+// game with a notice to turn it while it lies on its side).
+bool g_tabHidden = false;
+bool g_upright = true;
+
+void ApplyAttention() {
+  if (g_app) g_app->runtime().Service<engine::AppFocus>().SetFocused(!g_tabHidden && g_upright);
+}
+
 void Frame() {
   double start = emscripten_get_now();
   HandlePageEvents();
+  ApplyPageInsets();
   if (!g_app->Tick()) {
     engine::Log::Write(engine::LogLevel::Info, "the game has ended");
     emscripten_cancel_main_loop();
@@ -304,13 +334,31 @@ extern "C" EMSCRIPTEN_KEEPALIVE void parking_web_start(int stored) {
   // away: the game pauses its countdown and music until the page is seen again.
   emscripten_set_visibilitychange_callback(nullptr, false,
                                            [](int, const EmscriptenVisibilityChangeEvent* e, void*) -> EM_BOOL {
-                                             if (g_app)
-                                               g_app->runtime().Service<engine::AppFocus>().SetFocused(!e->hidden);
+                                             g_tabHidden = e->hidden;
+                                             ApplyAttention();
                                              return false;
                                            });
+  // A phone turned on its side before the start (the page said so already).
+  if (!g_upright) ApplyAttention();
   g_state = State::Running;
   // 0 frames per second: the browser's display rate (requestAnimationFrame).
   emscripten_set_main_loop(Frame, 0, 0);
+}
+
+/// The page's safe-area insets in CSS pixels (env(safe-area-inset-*), against the canvas).
+extern "C" EMSCRIPTEN_KEEPALIVE void parking_web_safe_area(double left, double top, double right, double bottom) {
+  using namespace parking;
+  const double in[4] = {left, top, right, bottom};
+  for (int k = 0; k < 4; ++k) g_pageInsets[k] = std::isfinite(in[k]) && in[k] > 0 ? in[k] : 0;
+  g_pageInsetsChanged = true;
+}
+
+/// Whether the page shows the game upright (0 while the phone lies on its side and the page asks
+/// the player to turn it): the countdown and the music wait meanwhile.
+extern "C" EMSCRIPTEN_KEEPALIVE void parking_web_upright(int upright) {
+  using namespace parking;
+  g_upright = upright != 0;
+  ApplyAttention();
 }
 
 /// Writes one line to the game's log (the page's storage code reports through it).

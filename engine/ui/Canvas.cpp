@@ -27,7 +27,12 @@ float Canvas::ScaleFactorFor(int w, int h) const {
   return std::pow(2.0f, lw + (lh - lw) * m);
 }
 
-float Canvas::scaleFactor() const { return ScaleFactorFor(Screen::width, Screen::height); }
+float Canvas::scaleFactor() const {
+  // The reference layout is made for the part of the screen the player sees whole.
+  if (!Screen::HasSafeInsets()) return ScaleFactorFor(Screen::width, Screen::height);
+  Rect safe = Screen::SafeArea();
+  return ScaleFactorFor(static_cast<int>(std::lround(safe.width)), static_cast<int>(std::lround(safe.height)));
+}
 
 float Canvas::rasterScale() const {
   return renderMode == RenderMode::WorldSpace ? std::max(0.1f, dynamicPixelsPerUnit) : scaleFactor();
@@ -57,6 +62,11 @@ void Canvas::FitToScreen() {
   if (rt->sizeDelta() != size) rt->SetSizeDelta(size);
   Vector3 p{w / 2, h / 2, 0};
   if (rt->anchoredPosition3D() != p) rt->SetAnchoredPosition3D(p);
+  // New insets move what is placed against the screen's edges, though the canvas kept its size.
+  if (Screen::safeInsets() != laidOutInsets_) {
+    laidOutInsets_ = Screen::safeInsets();
+    rt->ApplyLayout();
+  }
 }
 
 std::vector<Canvas*> Canvas::RootCanvases(Runtime& rt) {

@@ -2,11 +2,17 @@
 // Canvases: the root of a tree of widgets. A screen-space canvas covers the window and scales
 // its content from the 750 x 1670 portrait reference resolution; a world-space canvas is placed
 // in the 3D scene by its own transform (its buttons are pressed by ray hits, see EventSystem).
+//
+// On a screen with a safe area smaller than the screen (a phone's notch and home bar), a screen
+// canvas still covers the whole screen, so backgrounds stretched over it do too, but it scales
+// the reference resolution to the safe area, and widgets placed against the screen's edges or
+// centre are placed against the safe area's instead (RectTransform says which).
 
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Screen.h"
 
 namespace engine {
 class Runtime;
@@ -44,7 +50,7 @@ class Canvas : public Component {
 
   /// Canvas units to screen pixels for a screen canvas of this size; 1 for world canvases.
   float ScaleFactorFor(int screenWidth, int screenHeight) const;
-  /// The current scale factor (from the current screen size).
+  /// The current scale factor (from the current screen's safe area).
   float scaleFactor() const;
   /// Glyph raster pixels per canvas unit.
   float rasterScale() const;
@@ -64,6 +70,9 @@ class Canvas : public Component {
 
   void Awake() override;
   void Serialize(Archive& ar) override;
+
+ private:
+  Screen::Insets laidOutInsets_{};
 };
 
 }  // namespace engine::ui

@@ -4,6 +4,9 @@
 
 #include "engine/core/Archive.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine::ui {
 
@@ -91,10 +94,41 @@ bool RectTransform::ContainsWorldPoint(Vector3 world) const {
   return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
 }
 
+void RectTransform::SetIgnoreSafeArea(bool value) {
+  if (ignoreSafeArea_ == value) return;
+  ignoreSafeArea_ = value;
+  ApplyLayout();
+}
+
+bool RectTransform::SpansScreen(int axis) const {
+  auto on = [axis](Vector2 v) { return axis == 0 ? v.x : v.y; };
+  for (const RectTransform* r = this; r; r = dynamic_cast<const RectTransform*>(r->parent())) {
+    if (const Canvas* c = r->gameObject()->GetComponent<Canvas>(); c && c->isRootCanvas())
+      return c->renderMode == RenderMode::ScreenSpace;
+    if (on(r->anchorMin_) != 0 || on(r->anchorMax_) != 1 || on(r->sizeDelta_) != 0 || on(r->anchored_) != 0)
+      return false;
+  }
+  return false;
+}
+
+void RectTransform::LayoutAnchors(Vector2& min, Vector2& max) const {
+  min = anchorMin_;
+  max = anchorMax_;
+  if (ignoreSafeArea_ || !Screen::HasSafeInsets()) return;
+  auto* p = dynamic_cast<const RectTransform*>(parent());
+  if (!p) return;
+  const Rect safe = Screen::SafeArea();
+  const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+  if (min.x == max.x && p->SpansScreen(0)) min.x = max.x = (safe.x + min.x * safe.width) / w;
+  if (min.y == max.y && p->SpansScreen(1)) min.y = max.y = (safe.y + min.y * safe.height) / h;
+}
+
 Vector2 RectTransform::AnchorReference() const {
   Rect p = ParentRect();
-  Vector2 a0{p.x + anchorMin_.x * p.width, p.y + anchorMin_.y * p.height};
-  Vector2 a1{p.x + anchorMax_.x * p.width, p.y + anchorMax_.y * p.height};
+  Vector2 min, max;
+  LayoutAnchors(min, max);
+  Vector2 a0{p.x + min.x * p.width, p.y + min.y * p.height};
+  Vector2 a1{p.x + max.x * p.width, p.y + max.y * p.height};
   return {a0.x + (a1.x - a0.x) * pivot_.x, a0.y + (a1.y - a0.y) * pivot_.y};
 }
 

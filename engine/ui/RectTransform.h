@@ -11,6 +11,13 @@
 // The anchored fields are the truth; localPosition follows them. Setting localPosition (or a
 // world position) directly moves the anchored position to match, as a player of the layout would
 // expect.
+//
+// The screen's safe area (engine/core/Screen.h): when the parent spans the whole screen along an
+// axis (a screen canvas, or rects stretched over all of one, with no offsets), an anchor that is
+// a single point on that axis (an edge, the centre) is taken as that fraction of the safe area
+// instead: a top bar stays under the notch, a bottom button above the home bar, a centred panel
+// in the middle of what the player sees, while rects stretched over the screen still cover all
+// of it. Rects placed over points of the 3D scene opt out (SetIgnoreSafeArea).
 
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
@@ -57,6 +64,14 @@ class RectTransform : public Transform {
   /// True when a world point, taken into the rect's plane, lies inside the rect.
   bool ContainsWorldPoint(Vector3 world) const;
 
+  /// Whether this rect's anchors refer to the whole screen even where the safe area is smaller
+  /// (a widget that follows a point of the 3D scene). Not saved: the code that places it says so.
+  bool ignoreSafeArea() const { return ignoreSafeArea_; }
+  void SetIgnoreSafeArea(bool value);
+  /// Whether this rect spans the whole screen along an axis (0 x, 1 y): the rect of a root
+  /// screen canvas, or one stretched over all of such a rect (anchors 0 and 1, no offsets).
+  bool SpansScreen(int axis) const;
+
   /// The rect of the parent (zero at the origin when the parent is not a rect transform).
   Rect ParentRect() const;
   /// Recomputes localPosition from the anchored fields, then the children's (their anchors refer
@@ -72,6 +87,8 @@ class RectTransform : public Transform {
 
  private:
   Vector2 AnchorReference() const;
+  /// The anchors the layout uses: the stored ones, or their place in the safe area (above).
+  void LayoutAnchors(Vector2& min, Vector2& max) const;
   void ApplyChildren();
   void ApplyOwnPosition();
 
@@ -82,6 +99,7 @@ class RectTransform : public Transform {
   Vector2 sizeDelta_{100, 100};
   bool applying_ = false;
   bool reparenting_ = false;
+  bool ignoreSafeArea_ = false;
 };
 
 }  // namespace engine::ui

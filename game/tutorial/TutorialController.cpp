@@ -193,6 +193,8 @@ engine::Routine TutorialController::PointerAnimation() {
     Vector2 from, to;
     if (!rect || !PointerPath(from, to)) co_return;
     engine::Ref<engine::ui::RectTransform> place(rect);
+    // The pointer follows the car on the screen, whatever the safe area is.
+    rect->SetIgnoreSafeArea(true);
 
     // At the start, fading in.
     rect->SetAnchoredPosition(from);

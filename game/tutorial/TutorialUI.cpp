@@ -68,6 +68,9 @@ void TutorialUI::PlaceDragCarTutorialAt(engine::Vector2 screenPoint) {
   // scales canvas units to pixels: the point in canvas units from the centre, less the hand's
   // start, puts the hand on the point. (Taken from the screen, not from world positions, which
   // the layout brings up to date only when it next runs.)
+  // It follows the car on the screen, whatever the safe area is: its centre anchor stays the
+  // screen's centre.
+  rect->SetIgnoreSafeArea(true);
   const float scale = canvas->rootCanvas()->scaleFactor();
   const engine::Vector2 centre{engine::Screen::width * 0.5f, engine::Screen::height * 0.5f};
   rect->SetAnchoredPosition((screenPoint - centre) / scale - kHandStart);

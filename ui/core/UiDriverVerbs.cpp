@@ -1,6 +1,7 @@
 // Driver verbs that read widgets and click them by name: `widget {panel, name}` and
 // `click {widget}`.
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/core/DriverRegistry.h"
@@ -141,13 +142,21 @@ Json Describe(GameObject* go) {
     rt->GetWorldCorners(c);
     engine::Vector3 mid = (c[0] + c[2]) * 0.5f;
     j["center"] = Json::array({mid.x, mid.y, mid.z});
+    // The bounds of the four corners (screen pixels under a screen canvas): what the player sees
+    // of it, for tests that check nothing is cut off or covered.
+    float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
+    for (const auto& p : c) {
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+      x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    j["rect"] = Json::array({x0, y0, x1 - x0, y1 - y0});
   }
   return j;
 }
 
 REGISTER_DRIVER_VERB("widget",
                      "{panel, name}: a widget's text, colour, alpha, shown, enabled (also sprite, fillAmount, "
-                     "inputText, center)",
+                     "inputText, center, rect)",
                      kWidgetArgs, [](const engine::DriverArgs& a, Runtime& rt) {
                        engine::ui::RefreshLayout(rt);
                        std::string what;

@@ -23,6 +23,35 @@
   window.addEventListener('resize', fit);
   fit();
 
+  // A phone on its side would show the portrait game as a narrow column: the page asks the
+  // player to turn it and the game waits (a wide desktop window keeps the column).
+  var rotate = document.getElementById('rotate');
+  var sideways = window.matchMedia('(orientation: landscape) and (pointer: coarse) and (max-height: 540px)');
+  function tellUpright() {
+    rotate.classList.toggle('hidden', !sideways.matches);
+    if (window.parkingPage && window.parkingPage.ready)
+      window.Module.ccall('parking_web_upright', null, ['number'], [sideways.matches ? 0 : 1]);
+  }
+  sideways.addEventListener('change', tellUpright);
+  tellUpright();
+
+  // The phone's safe area (env(safe-area-inset-*)) as insets of the canvas in CSS pixels, for
+  // the game to keep its bars and buttons clear of the notch and the home bar.
+  var probe = document.getElementById('safe-probe');
+  function tellSafeArea() {
+    if (!window.parkingPage || !window.parkingPage.ready) return;
+    var style = getComputedStyle(probe), box = canvas.getBoundingClientRect();
+    var inset = function (side) { return parseFloat(style['padding' + side]) || 0; };
+    var insets = [
+      Math.max(0, inset('Left') - box.left), Math.max(0, inset('Top') - box.top),
+      Math.max(0, inset('Right') - (window.innerWidth - box.right)),
+      Math.max(0, inset('Bottom') - (window.innerHeight - box.bottom)),
+    ];
+    window.parkingPage.safeInsets = insets;
+    window.Module.ccall('parking_web_safe_area', null, ['number', 'number', 'number', 'number'], insets);
+  }
+  window.addEventListener('resize', tellSafeArea);
+
   // Only these page parameters reach the program, and only as plain words or numbers; any other
   // value of them stops the start with the error page (the program checks the rest the same way).
   var params = new URLSearchParams(window.location.search);
@@ -211,6 +240,8 @@
       page.loadMs = page.firstFrameAt - startedAt;
       loading.classList.add('hidden');
       canvas.focus();
+      tellUpright();
+      tellSafeArea();
       window.dispatchEvent(new Event('parking-ready'));
       // The music, then the offline copy (which then takes the music from the browser's cache).
       fetchMusic().then(registerOfflineCopy);

@@ -11,7 +11,7 @@ TEST(Options, GoodLinesAreReadAndBadOnesNamed) {
   Options o;
   std::string err;
   ASSERT_TRUE(ParseOptions({"--headless", "--drive", "--seed", "12", "--utc", "2026-12-23T08:00:00Z", "--size",
-                            "900x2000", "--frame-time", "0.02", "--screenshot", "a.png"},
+                            "900x2000", "--frame-time", "0.02", "--screenshot", "a.png", "--safe-area", "0,88.5,0,68"},
                            o, err))
       << err;
   EXPECT_TRUE(o.headless && o.drive && o.hasSeed);
@@ -20,6 +20,8 @@ TEST(Options, GoodLinesAreReadAndBadOnesNamed) {
   EXPECT_EQ(o.height, 2000);
   EXPECT_DOUBLE_EQ(o.frameTime, 0.02);
   EXPECT_EQ(o.frames, 1);  // a screenshot without --frames is taken after the first frame
+  EXPECT_FLOAT_EQ(o.safeInsets[1], 88.5f);
+  EXPECT_FLOAT_EQ(o.safeInsets[3], 68);
 
   struct Case {
     std::vector<std::string> args;
@@ -35,6 +37,10 @@ TEST(Options, GoodLinesAreReadAndBadOnesNamed) {
       // Counts past their type are refused, not wrapped.
       {{"--frames", "4294967297"}, "--frames needs"},
       {{"--frames", ""}, "--frames needs"},
+      {{"--safe-area", "0,88,0"}, "--safe-area needs four"},
+      {{"--safe-area", "0,88,0,68,1"}, "--safe-area needs four"},
+      {{"--safe-area", "0,-1,0,0"}, "--safe-area needs four"},
+      {{"--safe-area", "0,nan,0,0"}, "--safe-area needs four"},
       {{"--seed", "99999999999999999999"}, "--seed needs"},
       // A replay takes what the recorded run started from out of its file.
       {{"--replay", "r.jsonl", "--seed", "3"}, "--seed cannot go with --replay"},
