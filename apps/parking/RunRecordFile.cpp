@@ -332,12 +332,16 @@ DriverVerbRecord DriverVerbRecording(const std::string& verb, const Json& c) {
                                                                                     : DriverVerbRecord::Reads;
   if (verb == "timeScale") return c.contains("value") ? DriverVerbRecord::Command : DriverVerbRecord::Reads;
   if (verb == "scene") return c.contains("name") ? DriverVerbRecord::Command : DriverVerbRecord::Reads;
+  if (verb == "safeArea")
+    return c.contains("left") || c.contains("top") || c.contains("right") || c.contains("bottom")
+               ? DriverVerbRecord::Command
+               : DriverVerbRecord::Reads;
   return DriverVerbRecord::Command;
 }
 
 bool DriverVerbReplayable(const std::string& verb) {
   return verb == "set" || verb == "setActive" || verb == "message" || verb == "prefs" || verb == "timeScale" ||
-         verb == "scene";
+         verb == "scene" || verb == "safeArea";
 }
 
 Json RunDigest(int64_t frames) {
