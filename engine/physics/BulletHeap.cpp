@@ -20,7 +20,8 @@ constexpr std::size_t kMaxKept = std::size_t(32) << 20;
 constexpr uint32_t kMagic = 0x42484550;  // "BHEP"
 constexpr uint32_t kUnpooled = 0xffffffffu;
 
-struct Header {
+// 16 bytes on 32-bit targets (the browser) too.
+struct alignas(16) Header {
   void* base;     // what operator new gave
   uint32_t size;  // the class index, or kUnpooled
   uint32_t magic;
