@@ -1,8 +1,9 @@
-// Drawing the heaviest scene of the game: the largest shipped lot with every car set moving (their
-// exhaust smoke on), the obstacles, and the level-complete coin rain of 150 coins falling over the lot, seen
-// through the game's camera with the game's lights. The world is run until the rain has fallen into
-// the view and the cars are under way, and then held still, so every iteration draws the same picture: the figures are
-// the renderer's alone (collecting the frame, the GL calls, and the GL work itself, waited for with glFinish).
+// Drawing the heaviest scene of the game (bench/HeaviestScene.h: the largest shipped lot started
+// as a player starts it, every car swiped at once, the level-complete rain of 150 coins) through
+// the game's camera, lights and HUD. The world is run until the rain fills the view, with the
+// cars still under way, and then held still, so every iteration draws the same picture:
+// the figures are the renderer's alone (collecting the frame, the GL calls and the GL work
+// itself, waited for with glFinish).
 //
 // Reported per size, multisampling (msaa: samples asked for; 0 is the renderer's own choice for the
 // size, which `samples` reports) and batching (batched:0 draws every mesh by itself, as before
@@ -12,11 +13,11 @@
 // and the scene's, the shadow map's, the particles' and the UI's) with the triangles drawn.
 //
 //   taskset -c 2-14 ./build/test/bench/bench_render_heaviest
-//   PARKING_BENCH_SHOTS=/tmp/heavy ./build/test/bench/bench_render_heaviest   (also writes PNGs)
+//   PARKING_BENCH_SHOTS=/tmp/heavy ./build/test/bench/bench_render_heaviest   (also writes PNGs,
+//   batched and one by one, of the same still world)
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-
 #include <sys/resource.h>
 
 #include <chrono>
@@ -26,29 +27,11 @@
 
 #include "backends/sdl_gl/GlRenderer.h"
 #include "bench/BenchReport.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Screen.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
+#include "bench/HeaviestScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
-#include "game/camera/CameraController.h"
-#include "game/flow/CoinsRain.h"
-#include "game/flow/EnvironmentController.h"
-#include "game/flow/GameState.h"
-#include "game/flow/LevelController.h"
-#include "game/level/LevelDatabase.h"
-#include "game/level/LevelObjectsSpawner.h"
-#include "game/level/LevelPoolHandler.h"
-#include "game/parking/MovableController.h"
-#include "game/store/SkinStore.h"
 
 namespace {
-
-using game::LevelObjectsSpawner;
 
 /// CPU time of the whole process (every GL thread too), in seconds.
 double ProcessCpuSeconds() {
@@ -57,87 +40,42 @@ double ProcessCpuSeconds() {
   return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
-constexpr int kCoins = 150;
+/// Frames from the swipes to the picture drawn: the rain fills the view, falling towards the lot,
+/// and the cars that will bounce or leave still drive (a quarter of them; the rest have stopped
+/// against each other within the first second).
+constexpr int kFramesToPicture = 60;
 
-/// The scene, built once per size (the window's surface has that size).
-struct HeavyScene {
-  std::unique_ptr<engine::Runtime> rt;
+/// The scene with an offscreen window of its size.
+struct DrawnScene {
+  std::unique_ptr<benchscene::HeaviestScene> scene;
   std::unique_ptr<engine::Window> window;
-  const game::Level* level = nullptr;
   std::string error;
-  int cars = 0;
+  int carsMoving = 0;
 
-  HeavyScene(int width, int height, int samples) {
-    engine::Log::SetConsole(false);
-    // The renderer reads its multisampling when it is made (0: its own choice for the size).
-    if (samples > 0) setenv("PARKING_MSAA", std::to_string(samples).c_str(), 1);
-    engine::RuntimeOptions o;
-    o.contentDir = PARKING_CONTENT_DIR;
-    o.fixedFrameTime = 1.0 / 60.0;
-    rt = std::make_unique<engine::Runtime>(o);
-    engine::Screen::SetSize(width, height);
+  DrawnScene(int width, int height, int samples) {
+    scene = std::make_unique<benchscene::HeaviestScene>(width, height);
+    if (!scene->ok()) {
+      error = scene->error();
+      return;
+    }
     engine::WindowOptions wo;
     wo.width = width;
     wo.height = height;
     wo.offscreen = true;
+    // The renderer reads its multisampling when it is made (0: its own choice for the size).
+    if (samples > 0) setenv("PARKING_MSAA", std::to_string(samples).c_str(), 1);
     window = engine::WindowFactory::Create(wo, error);
     unsetenv("PARKING_MSAA");
     if (!window) return;
-
-    rt->Service<game::SkinStore>();
-    auto& db = rt->Service<game::LevelDatabaseService>().database;
-    for (const auto& [label, l] : db.AllLevels())
-      if (!level || l->MovableCount() > level->MovableCount()) level = l;
-    if (!level) {
-      error = "no shipped levels";
-      return;
-    }
-    game::LevelController::CurrentLevel = level;
-    // The game scene's camera and lights.
-    rt->InstantiateJson({{"name", "Main Camera"},
-                         {"tag", "MainCamera"},
-                         {"transform", {{"position", {7.5, 43.4, -22.9}}, {"euler", {55, 0, 0}}}},
-                         {"components",
-                          {{{"type", "Camera"},
-                            {"fieldOfView", 50},
-                            {"nearClipPlane", 0.5},
-                            {"farClipPlane", 400},
-                            {"backgroundColor", "#A8DBFFFF"}},
-                           {{"type", "CameraController"}}}}},
-                        nullptr, "render_heaviest");
-    rt->Instantiate("LightFrame");
-    if (engine::GameObject* env = rt->Instantiate("environments/Parking")) {
-      auto* controller = env->GetComponent<game::EnvironmentController>();
-      controller->Init(*level, false);
-      game::LevelController::Environment = controller;
-    }
-    game::LevelController::isFinish = true;  // the finish is the game controller's; none here
-    auto* host = engine::GameObject::Create("LevelObjectsSpawner")->AddComponent<LevelObjectsSpawner>();
-    engine::GameObject::Create("CoinsRain")->AddComponent<game::CoinsRain>();
-    game::LevelPoolHandler::InitPools();
-    LevelObjectsSpawner::SpawnObstacles(true);
-    host->StartCoroutine(LevelObjectsSpawner::SpawnCars(true));
-    rt->Step(2);
-    if (auto* cam = game::CameraController::Instance()) {
-      cam->Init(*level);
-      cam->ChangeAngleToGamePosition(*level);
-    }
-    rt->Step(90);  // the camera has glided to the game view
-    for (game::MovableController* car : LevelObjectsSpawner::movables) car->SetIsActive(true);
-    game::GameState::curStepRemain = 100000;
-    game::GameState::remainingCars = level->MovableCount();
-    game::LevelController::Environment->ShowWinPanel(*level, kCoins);
-    rt->Step(150);  // the coins, thrown from above the view, have fallen into it
-    for (game::MovableController* car : LevelObjectsSpawner::movables) car->TryMove({0, 0});
-    cars = static_cast<int>(LevelObjectsSpawner::movables.size());
-    rt->Step(20);  // every car under way
+    scene->Start();
+    for (int f = 0; f < kFramesToPicture; ++f) scene->Frame();
+    carsMoving = scene->CarsMoving();
     // Drawn twice: programs compiled, meshes and textures uploaded, buffers at their size.
-    window->renderer().Render(*rt);
-    window->renderer().Render(*rt);
+    for (int i = 0; i < 2; ++i) window->renderer().Render(scene->runtime());
     glFinish();
   }
-  ~HeavyScene() {
-    rt.reset();
+  ~DrawnScene() {
+    scene.reset();
     window.reset();
   }
 };
@@ -145,18 +83,19 @@ struct HeavyScene {
 void BM_HeaviestSceneDraw(benchmark::State& state) {
   const int w = int(state.range(0)), h = int(state.range(1)), samples = int(state.range(2));
   const bool batched = state.range(3) != 0;
-  HeavyScene scene(w, h, samples);
-  if (!scene.window) return state.SkipWithError(("no GL: " + scene.error).c_str());
-  if (!scene.level) return state.SkipWithError(scene.error.c_str());
-  engine::Renderer& r = scene.window->renderer();
+  DrawnScene drawn(w, h, samples);
+  if (!drawn.scene->ok()) return state.SkipWithError(drawn.error.c_str());
+  if (!drawn.window) return state.SkipWithError(("no GL: " + drawn.error).c_str());
+  engine::Runtime& rt = drawn.scene->runtime();
+  engine::Renderer& r = drawn.window->renderer();
   if (auto* gl = dynamic_cast<backends::sdl_gl::GlRenderer*>(&r)) gl->SetBatching(batched);
-  r.Render(*scene.rt);
+  r.Render(rt);
   glFinish();
   double seconds = 0;
   const double cpu0 = ProcessCpuSeconds();
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
-    r.Render(*scene.rt);
+    r.Render(rt);
     glFinish();
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
@@ -176,7 +115,7 @@ void BM_HeaviestSceneDraw(benchmark::State& state) {
   state.counters["triangles"] = double(s.triangles);
   state.counters["shadow_triangles"] = double(s.shadowTriangles);
   state.counters["samples"] = s.samples;
-  state.counters["cars"] = scene.cars;
+  state.counters["cars_moving"] = drawn.carsMoving;
   if (const char* dir = std::getenv("PARKING_BENCH_SHOTS")) {
     // The same still world drawn both ways, to be compared.
     const std::string stem = std::string(dir) + "/heaviest-" + std::to_string(w) + "x" + std::to_string(h) + "-msaa" +
@@ -185,7 +124,7 @@ void BM_HeaviestSceneDraw(benchmark::State& state) {
     std::string error;
     for (bool on : {false, true}) {
       if (gl) gl->SetBatching(on);
-      r.Render(*scene.rt);
+      r.Render(rt);
       r.SaveScreenshot(stem + (on ? "" : "-one-by-one") + ".png", error);
     }
   }
