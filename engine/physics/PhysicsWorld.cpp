@@ -85,6 +85,10 @@ struct ColliderSlot {
   uint64_t foundEpoch = ~uint64_t(0);
   std::array<Transform*, 8> chain{};
   int chainLength = -1;
+  // The sum of the change counts of that chain at the last sync: the same chain with the same
+  // sum has the same world pose and scale, so most colliders skip the pose arithmetic.
+  uint64_t stamp = ~uint64_t(0);
+  bool poseChanged = true;  // since the sync before
 };
 
 struct BodySlot {
@@ -103,7 +107,15 @@ struct BodySlot {
   int layer = -1;
   Vector3 pos{NAN, NAN, NAN};
   Quaternion rot;
+  uint64_t stamp = ~uint64_t(0);  // as a collider's, for the body's own transform
 };
+
+// The sum of the change counts of a transform and its parents (see ColliderSlot::stamp).
+uint64_t ChainStamp(const Transform* t) {
+  uint64_t sum = 0;
+  for (; t; t = t->parent()) sum += t->version();
+  return sum;
+}
 
 // The object a Bullet collision object stands for, and the collider of a compound's child.
 ColliderSlot* SlotOf(const btCollisionObject* o, int childIndex) {
@@ -333,17 +345,29 @@ struct PhysicsWorld::Impl {
   // Counts bodies registered and removed, so colliders know when to look for theirs again.
   uint64_t bodyEpoch = 0;
 
-  BodySlot* FindBody(ColliderSlot& s) {
-    std::array<Transform*, 8> chain{};
+  struct Chain {
+    std::array<Transform*, 8> links{};
     int n = 0;
     bool deep = false;
+    uint64_t stamp = 0;
+  };
+  static Chain ChainOf(const ColliderSlot& s) {
+    Chain c;
     for (Transform* p = s.c->transform(); p; p = p->parent()) {
-      if (n == static_cast<int>(chain.size())) {
-        deep = true;
-        break;
+      c.stamp += p->version();
+      if (c.n == static_cast<int>(c.links.size())) {
+        c.deep = true;
+        continue;
       }
-      chain[static_cast<size_t>(n++)] = p;
+      c.links[static_cast<size_t>(c.n++)] = p;
     }
+    return c;
+  }
+
+  BodySlot* FindBody(ColliderSlot& s, const Chain& c) {
+    const auto& chain = c.links;
+    const int n = c.n;
+    const bool deep = c.deep;
     if (!deep && s.foundEpoch == bodyEpoch && s.chainLength == n && s.chain == chain &&
         (!s.foundBody || (s.foundBody->rb->enabled() && !s.foundBody->rb->destroying_)))
       return s.foundBody;
@@ -393,7 +417,12 @@ struct PhysicsWorld::Impl {
       ColliderSlot& s = *sp;
       Collider* c = s.c;
       Transform* t = c->transform();
-      Vector3 scale = Abs(t->lossyScale());
+      const Chain chain = ChainOf(s);
+      const bool samePose = !chain.deep && chain.stamp == s.stamp && s.chainLength == chain.n &&
+                            s.chain == chain.links && !std::isnan(s.scale.x) && c->center == s.center;
+      s.stamp = chain.stamp;
+      s.poseChanged = !samePose;
+      Vector3 scale = samePose ? s.scale : Abs(t->lossyScale());
       auto params = c->shapeParams();
       if (!s.shape || c->shape() != s.kind || params != s.params || scale != s.scale) {
         if (s.shape) retired.push_back(std::move(s.shape));
@@ -409,13 +438,14 @@ struct PhysicsWorld::Impl {
       }
       s.isTrigger = c->isTrigger;
       s.center = c->center;
-      BodySlot* body = FindBody(s);
+      BodySlot* body = FindBody(s, chain);
       bool child = body && !s.isTrigger;
       if (s.body != body) {
         if (s.body) s.body->dirty = true;
         if (body) body->dirty = true;
         s.body = body;
         s.pos = Vector3(NAN, NAN, NAN);
+        s.poseChanged = true;
       }
       if (child) {
         if (s.inWorld) RemoveStandalone(s);
@@ -424,7 +454,7 @@ struct PhysicsWorld::Impl {
         continue;
       }
       s.childIndex = -1;
-      SyncStandalone(s, t, scale);
+      SyncStandalone(s, t, scale, samePose);
     }
     // Bodies: compound shape, mass and filter, settings, pose, velocities and forces.
     for (auto& [id, f] : forces) {
@@ -443,7 +473,7 @@ struct PhysicsWorld::Impl {
     retired.clear();
   }
 
-  void SyncStandalone(ColliderSlot& s, Transform* t, Vector3 scale) {
+  void SyncStandalone(ColliderSlot& s, Transform* t, Vector3 scale, bool samePose) {
     int flags = s.isTrigger ? kTrigger : 0;
     if (s.body) flags |= kHasBody;
     int layer = s.c->gameObject()->layer();
@@ -461,8 +491,10 @@ struct PhysicsWorld::Impl {
     btCollisionObject* o = s.object.get();
     o->setFriction(s.c->material.dynamicFriction);
     o->setRestitution(s.c->material.bounciness);
-    Vector3 p = t->position() + t->rotation() * Vector3::Scale(s.center, scale);
-    Quaternion q = t->rotation();
+    // Unchanged since the last sync: the pose given to Bullet then still holds.
+    const bool known = samePose && s.inWorld && !std::isnan(s.pos.x);
+    Quaternion q = known ? s.rot : t->rotation();
+    Vector3 p = known ? s.pos : t->position() + q * Vector3::Scale(s.center, scale);
     bool moved = p != s.pos || !Same(q, s.rot);
     if (moved || !s.inWorld) {
       o->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
@@ -492,8 +524,12 @@ struct PhysicsWorld::Impl {
       if (stepping) rb->pending.Clear();
       return;
     }
-    Vector3 bodyPos = t->position();
-    Quaternion bodyRot = t->rotation();
+    // The body's own transform unchanged since the last sync: its pose then still holds.
+    const uint64_t stamp = ChainStamp(t);
+    const bool samePose = stamp == b.stamp && !std::isnan(b.pos.x);
+    b.stamp = stamp;
+    Vector3 bodyPos = samePose ? b.pos : t->position();
+    Quaternion bodyRot = samePose ? b.rot : t->rotation();
     Quaternion inv = Quaternion::Inverse(bodyRot);
     bool rebuilt = false;
     // A body of one collider at its origin uses that shape itself: Bullet's compound pairs make
@@ -507,7 +543,7 @@ struct PhysicsWorld::Impl {
     auto atOrigin = [](Vector3 p, Quaternion q) {
       return p.sqrMagnitude() < 1e-12f && std::fabs(std::fabs(q.w) - 1.0f) < 1e-7f;
     };
-    if (!b.dirty && b.compound && b.direct) {
+    if (!b.dirty && b.compound && b.direct && b.children.front()->poseChanged) {
       Vector3 p;
       Quaternion q;
       childPose(b.children.front(), p, q);
@@ -542,6 +578,7 @@ struct PhysicsWorld::Impl {
       bool changed = false;
       for (size_t i = 0; i < b.children.size(); ++i) {
         ColliderSlot* s = b.children[i];
+        if (!s->poseChanged) continue;  // neither it nor the body moved
         Vector3 p;
         Quaternion q;
         childPose(s, p, q);
