@@ -108,6 +108,8 @@ struct BodySlot {
   Vector3 pos{NAN, NAN, NAN};
   Quaternion rot;
   uint64_t stamp = ~uint64_t(0);  // as a collider's, for the body's own transform
+  // The drags last given to Bullet (working out its damping takes two powers).
+  float drag = NAN, angularDrag = NAN, dampingStep = NAN;
 };
 
 // The sum of the change counts of a transform and its parents (see ColliderSlot::stamp).
@@ -329,7 +331,13 @@ struct PhysicsWorld::Impl {
   // switching a pooled object off and on allocates nothing.
   std::map<uint64_t, std::unique_ptr<ColliderSlot>> parkedColliders;
   std::map<uint64_t, std::unique_ptr<BodySlot>> parkedBodies;
-  std::map<uint64_t, ConstantForce*> forces, parkedForces;
+  // A constant force with the body of its object, looked up again when bodies came or went.
+  struct ForceSlot {
+    ConstantForce* f = nullptr;
+    BodySlot* body = nullptr;
+    uint64_t epoch = ~uint64_t(0);
+  };
+  std::map<uint64_t, ForceSlot> forces, parkedForces;
   // Pairs of collider ids (lower first) that touched after the last step, in ascending order.
   std::vector<std::pair<uint64_t, uint64_t>> touching;
   // Shapes that a compound may still point to until it is rebuilt.
@@ -457,10 +465,17 @@ struct PhysicsWorld::Impl {
       SyncStandalone(s, t, scale, samePose);
     }
     // Bodies: compound shape, mass and filter, settings, pose, velocities and forces.
-    for (auto& [id, f] : forces) {
+    for (auto& [id, slot] : forces) {
       if (!stepping) break;
-      Rigidbody* rb = f->gameObject()->GetComponent<Rigidbody>();
-      if (!rb || !bodies.count(rb->GetInstanceID())) continue;
+      ConstantForce* f = slot.f;
+      if (slot.epoch != bodyEpoch) {
+        Rigidbody* found = f->gameObject()->GetComponent<Rigidbody>();
+        auto it = found ? bodies.find(found->GetInstanceID()) : bodies.end();
+        slot.body = it == bodies.end() ? nullptr : it->second.get();
+        slot.epoch = bodyEpoch;
+      }
+      if (!slot.body) continue;
+      Rigidbody* rb = slot.body->rb;
       Quaternion q = rb->rotation();
       rb->pending.force += f->force + q * f->relativeForce;
       rb->pending.torque += f->torque + q * f->relativeTorque;
@@ -622,7 +637,12 @@ struct PhysicsWorld::Impl {
                       HasFlag(k, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1);
     body->setLinearFactor(linear);
     body->setAngularFactor(angular);
-    body->setDamping(BulletDamping(rb->drag, stepLength), BulletDamping(rb->angularDrag, stepLength));
+    if (rb->drag != b.drag || rb->angularDrag != b.angularDrag || stepLength != b.dampingStep) {
+      b.drag = rb->drag;
+      b.angularDrag = rb->angularDrag;
+      b.dampingStep = stepLength;
+      body->setDamping(BulletDamping(rb->drag, stepLength), BulletDamping(rb->angularDrag, stepLength));
+    }
     body->setGravity(rb->useGravity && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
     // Code moved the transform: the body follows.
     // Code moved the transform: the body follows. A kinematic body keeps its previous pose as
@@ -1151,7 +1171,7 @@ void PhysicsWorld::Add(ConstantForce* f) {
   if (auto parked = m.parkedForces.find(id); parked != m.parkedForces.end())
     m.forces.insert(m.parkedForces.extract(parked));
   else
-    m.forces.emplace(id, f);
+    m.forces.emplace(id, Impl::ForceSlot{f});
 }
 void PhysicsWorld::Remove(ConstantForce* f) {
   Impl& m = *impl_;
