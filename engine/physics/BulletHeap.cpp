@@ -66,7 +66,8 @@ void* Allocate(size_t size, int alignment) {
   // Room for the header and, for larger alignments, for moving the block up to one.
   const std::size_t payload = c >= 0 ? ClassSize(c) : size;
   const std::size_t slack = align > 16 ? align : 0;
-  char* base = static_cast<char*>(::operator new(kHeader + slack + payload));
+  // 16-byte aligned on every target (the browser's heap aligns to 8 by itself).
+  char* base = static_cast<char*>(::operator new(kHeader + slack + payload, std::align_val_t(16)));
   uintptr_t p = reinterpret_cast<uintptr_t>(base) + kHeader;
   if (slack) p = (p + align - 1) / align * align;
   auto* h = reinterpret_cast<Header*>(p - kHeader);
@@ -98,7 +99,7 @@ void Free(void* ptr) {
   }
   void* base = h->base;
   h->magic = 0;
-  ::operator delete(base);
+  ::operator delete(base, std::align_val_t(16));
 }
 
 }  // namespace
