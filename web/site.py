@@ -14,6 +14,7 @@
   A compressed file is made again only when its file changed (its time is set to the file's).
 """
 import argparse
+import concurrent.futures
 import hashlib
 import json
 import os
@@ -80,35 +81,43 @@ def compress(site):
     zopfli, brotli = shutil.which('zopfli'), shutil.which('brotli')
     if not brotli:
         say('brotli is not installed: only gzip copies (./scripts/web-deps.sh installs it)')
-    made = 0
+    jobs = []
     for root, _, names in os.walk(site):
         for name in names:
             path = os.path.join(root, name)
-            if name.endswith(('.gz', '.br', '.tmp')):
-                if not os.path.exists(path[:-3]) and name.endswith(('.gz', '.br')):
+            if name.endswith(('.gz', '.br')):
+                if not os.path.exists(path[:-3]):
                     os.remove(path)  # its file is gone
                 continue
             if not name.endswith(COMPRESSIBLE) or os.path.getsize(path) < 256:
                 continue
             stat = os.stat(path)
-            for ext, tool in (('.gz', 'gzip'), ('.br', 'brotli')):
+            for ext in ('.gz', '.br'):
                 out = path + ext
                 if os.path.exists(out) and os.stat(out).st_mtime_ns == stat.st_mtime_ns:
                     continue
-                if tool == 'brotli' and not brotli:
+                if ext == '.br' and not brotli:
                     continue
-                tmp = out + '.tmp'
-                if tool == 'gzip':
-                    cmd = [zopfli, '-c', path] if zopfli else ['gzip', '-9', '-n', '-c', path]
+                if ext == '.gz':
+                    # zopfli: 5 % smaller than gzip -9; 5 iterations give what its default 15 do
+                    cmd = [zopfli, '--i5', '-c', path] if zopfli else ['gzip', '-9', '-n', '-c', path]
                 else:
                     cmd = [brotli, '-q', '11', '-c', path]
-                with open(tmp, 'wb') as fh:
-                    subprocess.run(cmd, stdout=fh, check=True)
-                os.utime(tmp, ns=(stat.st_atime_ns, stat.st_mtime_ns))
-                os.replace(tmp, out)
-                made += 1
-    if made:
-        say('%d compressed copies made' % made)
+                jobs.append((cmd, path, out, stat))
+
+    def run(job):
+        cmd, path, out, stat = job
+        tmp = out + '.tmp'
+        with open(tmp, 'wb') as fh:
+            subprocess.run(cmd, stdout=fh, check=True)
+        os.utime(tmp, ns=(stat.st_atime_ns, stat.st_mtime_ns))
+        os.replace(tmp, out)
+
+    # The big files take seconds each: one at a time per core this process may use.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, len(os.sched_getaffinity(0)))) as pool:
+        list(pool.map(run, sorted(jobs, key=lambda j: -os.path.getsize(j[1]))))
+    if jobs:
+        say('%d compressed copies made' % len(jobs))
 
 
 def report(site):

@@ -946,10 +946,14 @@ void GlRenderer::Render(engine::Runtime& rt) {
   stats_.height = h;
   stats_.samples = samples_;
   stats_.drawCalls = stats_.sceneCalls + stats_.shadowCalls + stats_.particleCalls + stats_.uiCalls;
-  GLenum err = glGetError();
-  if (err != GL_NO_ERROR && frames_ < 5)
-    engine::Log::Write(LogLevel::Warning,
-                       "renderer: GL error " + std::to_string(err) + " in frame " + std::to_string(frames_));
+  // Only the first frames are checked: in a browser glGetError waits for the GPU to finish every
+  // command so far, which would keep the page's thread idle for the whole drawing every frame.
+  if (frames_ < 5) {
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR)
+      engine::Log::Write(LogLevel::Warning,
+                         "renderer: GL error " + std::to_string(err) + " in frame " + std::to_string(frames_));
+  }
 }
 
 bool GlRenderer::ReadPixels(engine::Image& out, std::string& error) {

@@ -7,7 +7,7 @@
 //     multisampling as shipped and without them;
 //   - the page's files raw, gzip and brotli (the first download, and the music fetched after it).
 //
-//   ./scripts/web --build && node bench/web/browser.mjs [--runs 5] [--frames 120] [--json]
+//   ./scripts/web --build && node bench/web/browser.mjs [--runs 5] [--frames 60] [--repeat 3] [--json]
 // Needs tests/web's node modules (cd tests/web && npm ci).
 import fs from 'node:fs';
 import path from 'node:path';
@@ -24,7 +24,8 @@ const option = (name, fallback) => {
   return i >= 0 ? Number(argv[i + 1]) : fallback;
 };
 const runs = option('--runs', 5);
-const frameCount = option('--frames', 120);
+const frameCount = option('--frames', 60);
+const repeat = option('--repeat', 3);
 const asJson = argv.includes('--json');
 const phone = { width: 390, height: 844, scale: 3 };
 
@@ -85,13 +86,29 @@ async function startToTouchable(browser, url) {
   };
 }
 
-// Frame time during play: main level 1 on the lot, then the mean time between frames (the
-// browser runs them back to back: no frame-rate limit, no vertical sync).
+// Frame time during play: main level 1 on the lot; each frame's time until it is drawn (game
+// frame plus the GPU process's drawing), the page's thread's share, and the time between frames.
 async function frameTime(browser, url, { cap, samples }) {
   const context = await phoneContext(browser, phone);
   await context.addInitScript(({ c, s }) => {
     if (c) window.parkingPixelRatioCap = c;
     if (s) window.parkingMultisample = s;
+    // Each frame callback (the game's frame) timed twice: until it returns (the page's thread),
+    // and until the browser's GPU process (SwiftShader here) has drawn all it asked for (a
+    // getError waits for that), which is the frame's whole cost.
+    window.parkingCallbackMs = [];
+    window.parkingDrawnMs = [];
+    const raf = window.requestAnimationFrame.bind(window);
+    let gl = null;
+    window.requestAnimationFrame = (cb) => raf((t) => {
+      const t0 = performance.now();
+      cb(t);
+      const t1 = performance.now();
+      gl = gl || document.getElementById('canvas').getContext('webgl2');
+      if (gl) gl.getError();
+      window.parkingCallbackMs.push(t1 - t0);
+      window.parkingDrawnMs.push(performance.now() - t0);
+    });
   }, { c: cap, s: samples });
   const page = await openGame(context, url + '?scene=SceneTest&seed=7&utc=2026-12-23T08:00:00Z');
   await drive(page, { cmd: 'step', frames: 2 });
@@ -99,8 +116,11 @@ async function frameTime(browser, url, { cap, samples }) {
   const started = await drive(page, { cmd: 'waitFor', state: 'isGameStage', value: true, timeout: 60 });
   if (!started.ok) throw new Error('no level started: ' + JSON.stringify(started));
   await drive(page, { cmd: 'step', frames: 30 });
-  const window = (await drive(page, { cmd: 'logs', level: 'info' })).lines.find((l) => l.text.startsWith('window: '));
+  const drawn = await drive(page, { cmd: 'render' });
+  const window = { text: `${drawn.width} x ${drawn.height}, ${drawn.samples}x multisampling, ${drawn.drawCalls} draw calls` };
   const ms = await page.evaluate((n) => new Promise((resolve) => {
+    window.parkingCallbackMs.length = 0;
+    window.parkingDrawnMs.length = 0;
     const times = [];
     let last = 0;
     const tick = (t) => {
@@ -111,9 +131,16 @@ async function frameTime(browser, url, { cap, samples }) {
     };
     requestAnimationFrame(tick);
   }), frameCount);
+  // The game's callbacks only (the measuring callback is short and runs too).
+  const busy = await page.evaluate(() => window.parkingCallbackMs.filter((v) => v > 0.5));
+  const drawn = await page.evaluate(() => window.parkingDrawnMs.filter((v, i) => window.parkingCallbackMs[i] > 0.5));
   await context.close();
   const mean = ms.reduce((a, b) => a + b, 0) / ms.length;
-  return { cap: cap || 'page (2)', samples: samples || 'page', window: window ? window.text.replace(/^window: /, '') : '?', mean, median: median(ms) };
+  return {
+    cap: cap || 'page (2)', samples: samples || 'page', window: window ? window.text.replace(/^window: /, '') : '?',
+    mean, median: median(ms), gameFrame: busy.length ? median(busy) : 0, drawn: drawn.length ? median(drawn) : 0,
+    drawnMean: drawn.length ? drawn.reduce((a, b) => a + b, 0) / drawn.length : 0,
+  };
 }
 
 function sizes() {
@@ -138,9 +165,19 @@ try {
   let browser = await launchBrowser();
   results.start = await startToTouchable(browser, server.url);
   await browser.close();
-  browser = await launchBrowser(['--disable-frame-rate-limit', '--disable-gpu-vsync']);
-  results.frames = [];
-  for (const c of [{}, { samples: 4 }, { cap: 3 }, { cap: 3, samples: 4 }]) results.frames.push(await frameTime(browser, server.url, c));
+  browser = await launchBrowser();
+  // The configurations taken in turn, `repeat` times (a busy machine's load moves in minutes):
+  // each figure is the median over the rounds.
+  const configs = [{}, { samples: 4 }, { cap: 3 }, { cap: 3, samples: 4 }];
+  const rounds = configs.map(() => []);
+  for (let r = 0; r < repeat; r++) {
+    for (let i = 0; i < configs.length; i++) rounds[i].push(await frameTime(browser, server.url, configs[i]));
+  }
+  results.frames = rounds.map((rs) => ({
+    ...rs[0],
+    ...Object.fromEntries(['mean', 'median', 'gameFrame', 'drawn', 'drawnMean'].map((k) => [k, median(rs.map((x) => x[k]))])),
+    rounds: rs.map((x) => Math.round(x.drawn)),
+  }));
   await browser.close();
 } finally {
   await server.close();
@@ -161,5 +198,10 @@ if (asJson) {
     `parking.wasm ${st.wasm.toFixed(0)}, parking.data ${st.data.toFixed(0)}, first frame ${st.firstFrame.toFixed(0)} ` +
     `(drawn in ${st.firstFrameDraw.toFixed(0)}), a tap handled ${st.touchable.toFixed(0)}; goal 1000 ms (${(st.touchable / 1000).toFixed(2)} of it); runs ${st.all.join(', ')}`);
   console.log(`frame time during play at 390 x 844 x 3, ${frameCount} frames:`);
-  for (const f of results.frames) console.log(`  cap ${String(f.cap).padEnd(9)} samples ${String(f.samples).padEnd(5)} mean ${f.mean.toFixed(1)} ms, median ${f.median.toFixed(1)} ms  (${f.window})`);
+  for (const f of results.frames) {
+    console.log(`  cap ${String(f.cap).padEnd(9)} samples ${String(f.samples).padEnd(5)} frame drawn: median ${f.drawn.toFixed(1)} ms ` +
+      `(mean ${f.drawnMean.toFixed(1)}), of it the page's thread ${f.gameFrame.toFixed(1)} ms; frame to frame: median ` +
+      `${f.median.toFixed(1)} ms (mean ${f.mean.toFixed(1)}); rounds ${f.rounds.join(', ')}  (${f.window})`);
+  }
+  console.log(`load average while measuring: ${(await import('node:os')).loadavg().map((v) => v.toFixed(1)).join(' ')} on ${(await import('node:os')).cpus().length} cores`);
 }

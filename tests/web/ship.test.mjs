@@ -183,8 +183,9 @@ test('a 3x phone draws at most 2 pixels per CSS pixel, and taps land on the butt
     });
     assert.deepEqual(sizes, { buffer: c.buffer, css: [390, 844] }, what);
     assert.deepEqual((await drive(page, { cmd: 'pointer' })).screen, c.buffer, what);
-    const window = (await drive(page, { cmd: 'logs' })).lines.find((l) => l.text.startsWith('window: '));
-    assert.match(window.text, new RegExp(`${c.samples}x multisampling`), what);
+    await frames(page, 2);
+    const drawn = await drive(page, { cmd: 'render' });
+    assert.deepEqual([drawn.width, drawn.height, drawn.samples], [...c.buffer, c.samples], what);
 
     // The consent's agree button, tapped through the touch screen where the page shows it.
     const button = await drive(page, { cmd: 'widget', widget: 'AgreeButton' });
