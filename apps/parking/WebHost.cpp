@@ -171,16 +171,20 @@ void Fail(const std::string& reason) {
   web_report_start(0, 0, (reason.empty() ? g_lastError : reason).c_str());
 }
 
-// The page's safe-area insets in CSS pixels (left, top, right, bottom), from page.js. They are
-// turned into the canvas's pixels before each frame while any is set, so a resize or a pixel
-// ratio change is followed; all zero leaves the screen's insets to the driver.
+// The page's safe-area insets in CSS pixels (left, top, right, bottom), from page.js. While any
+// is set they are turned into the canvas's pixels before each frame, so a resize or a pixel ratio
+// change is followed, and taken back when the page's go to zero; a page without insets (a desktop
+// browser) leaves the screen's insets to the driver's safeArea verb.
 double g_pageInsets[4] = {0, 0, 0, 0};
-bool g_pageInsetsChanged = false;
+bool g_pageInsetsApplied = false;
 
 void ApplyPageInsets() {
   const bool any = g_pageInsets[0] > 0 || g_pageInsets[1] > 0 || g_pageInsets[2] > 0 || g_pageInsets[3] > 0;
-  if (!any && !g_pageInsetsChanged) return;
-  g_pageInsetsChanged = false;
+  if (!any) {
+    if (g_pageInsetsApplied) engine::Screen::SetSafeInsets({});
+    g_pageInsetsApplied = false;
+    return;
+  }
   double cssWidth = 0, cssHeight = 0;
   if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS || cssWidth <= 0 ||
       cssHeight <= 0)
@@ -188,6 +192,7 @@ void ApplyPageInsets() {
   const double sx = engine::Screen::width / cssWidth, sy = engine::Screen::height / cssHeight;
   engine::Screen::SetSafeInsets({static_cast<float>(g_pageInsets[0] * sx), static_cast<float>(g_pageInsets[1] * sy),
                                  static_cast<float>(g_pageInsets[2] * sx), static_cast<float>(g_pageInsets[3] * sy)});
+  g_pageInsetsApplied = true;
 }
 
 // The player's attention: the tab is seen, and the phone is held upright (the page covers the
@@ -350,7 +355,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void parking_web_safe_area(double left, double t
   using namespace parking;
   const double in[4] = {left, top, right, bottom};
   for (int k = 0; k < 4; ++k) g_pageInsets[k] = std::isfinite(in[k]) && in[k] > 0 ? in[k] : 0;
-  g_pageInsetsChanged = true;
 }
 
 /// Whether the page shows the game upright (0 while the phone lies on its side and the page asks

@@ -225,6 +225,7 @@ class BlockBoard {
   pushRun(x, y, dx, dy) {
     const run = [];
     let room = 0, sawFree = false;
+    if (!dx && !dy) return { run, room };
     for (let cx = x + dx, cy = y + dy; this.inside(cx, cy); cx += dx, cy += dy) {
       if (this.at(cx, cy) >= 0) {
         if (sawFree) break;
