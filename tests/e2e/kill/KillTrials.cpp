@@ -73,7 +73,7 @@ std::set<int> Owned(const Json& values) {
 }
 
 constexpr const char* kCoins = "settings.6";
-constexpr const char* kCarSkin = "settings.4";
+constexpr const char* kCarSkin = "settings.4";  // the skins in use, as the game keeps them
 constexpr const char* kEnvironmentSkin = "settings.5";
 constexpr const char* kSwitches[] = {"Setting_BGM", "Setting_SoundEffect", "Setting_Vibrate"};
 
@@ -330,12 +330,18 @@ class Trial {
     if (logs.contains("lines"))
       for (const Json& l : logs["lines"])
         report_.faults.push_back("trial " + std::to_string(kill_.trial) + ": the game logged " + l.value("text", ""));
-    kill_.before = game.Send({{"cmd", "prefs"}})["values"];
+    // What the game has stored: the store's values, all on disk ("saved").
+    const auto stored = [&](const char* when) {
+      Json p = game.Send({{"cmd", "prefs"}});
+      if (p["saved"] != true)
+        report_.faults.push_back("trial " + std::to_string(kill_.trial) + ": the preferences are not all on disk " +
+                                 when + " the kill's command: " + p.dump().substr(0, 200));
+      return p["values"];
+    };
+    kill_.before = stored("before");
     if (!inFlight) {
       game.Send(c);
-      Json after = game.Send({{"cmd", "prefs"}});
-      kill_.after = after["values"];
-      if (after["saved"] != true) report_.faults.push_back("trial " + std::to_string(kill_.trial) + ": unsaved prefs");
+      kill_.after = stored("after");
       game.Kill();
       ++report_.betweenCommands;
       return;
@@ -449,8 +455,11 @@ void CheckTheGameShowsIt(PlayBot& bot, const Json& stored, int trial, KillReport
   if (s["Unlock_ChallengeLevelId"] != IntOf(stored, "Unlock_ChallengeLevelId", 0))
     fault("the game has challenge unlock " + s["Unlock_ChallengeLevelId"].dump() + ", stored " +
           Shown(stored, "Unlock_ChallengeLevelId"));
-  if (stored.contains(kCarSkin) && s["CarsSkinId"] != IntOf(stored, kCarSkin, -1))
-    fault("the game wears car skin " + s["CarsSkinId"].dump() + ", stored " + Shown(stored, kCarSkin));
+  // The skins the player chose in the store (the defaults: the classic cars, the parking lot).
+  if (s["characterSkinProduct"] != IntOf(stored, "store.selected.0", 1) ||
+      s["environmentSkinProduct"] != IntOf(stored, "store.selected.1", 10))
+    fault("the game wears skins " + s["characterSkinProduct"].dump() + " and " + s["environmentSkinProduct"].dump() +
+          ", chosen " + Shown(stored, "store.selected.0") + " and " + Shown(stored, "store.selected.1"));
   const Json audio = bot.Send({{"cmd", "audio"}});
   const bool music = IntOf(stored, "Setting_BGM", 1) != 0, sound = IntOf(stored, "Setting_SoundEffect", 1) != 0,
              vibration = IntOf(stored, "Setting_Vibrate", 1) != 0;
