@@ -459,6 +459,37 @@ TEST(FoundFaults, NoLuckyBoxOpensOverTheMenuAfterAReturn) {
   EXPECT_EQ(bot.Close(), 0);
 }
 
+// A press on a challenge level starts it and fades the list out over half a second. A second
+// press in that time (a double tap) used to start the level again over the first start: two
+// units of stamina, and the first start's cars left standing unseen on the lot, where they took
+// the presses meant for the cars (found through a replay of monkey seed 7 that ended
+// elsewhere). The list takes one choice.
+TEST(FoundFaults, ADoubleTapOnAChallengeLevelStartsItOnce) {
+  testsupport::TempDir data;
+  e2e::PlayBot bot({data.str(), 1, "2026-12-24T10:00:00Z", {}});
+  ASSERT_TRUE(bot.Boot());
+  const Json strength = {
+      {"cmd", "get"}, {"object", "StrengthPanel"}, {"component", "StrengthUI"}, {"field", "curStrength"}};
+  const int stamina = bot.Send(strength)["value"];
+  ASSERT_TRUE(bot.Click("GameUI", "ChallengeButton"));
+  ASSERT_TRUE(bot.Wait({{"widget", {{"panel", "ChallengeUI"}, {"name", "Level1"}}}}, 2));
+  bot.Send({{"cmd", "advance"}, {"seconds", 0.6}});
+  bot.Send({{"cmd", "logs"}});
+  ASSERT_TRUE(bot.Click("ChallengeUI", "Level1"));
+  bot.Click("ChallengeUI", "Level1", true);  // the list is still there, fading out
+  ASSERT_TRUE(bot.WaitForParkingBoard(20));
+
+  EXPECT_EQ(bot.Send(strength)["value"], stamina - 1) << "one start, one unit of stamina";
+  int builds = 0;
+  const Json lines = bot.Send({{"cmd", "logs"}})["lines"];
+  for (const Json& line : lines) builds += line["text"].get<std::string>().rfind("总车数", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(builds, 1) << "the level was built once";
+  EXPECT_TRUE(bot.ReturnToMenu());
+  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
+  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
+  EXPECT_EQ(bot.Close(), 0);
+}
+
 // A sea game builds the lot's environment anew in its own skin. Block mode used to keep the
 // environment of its first board and built a later board on the destroyed one (a use after
 // free that ended the program; monkey seeds 2, 4, 5 and 6).

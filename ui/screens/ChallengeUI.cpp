@@ -181,6 +181,7 @@ engine::Routine ChallengeUI::BuildButtons() {
 
 void ChallengeUI::ShowChallengePanelEvent(bool value) {
   engine::Debug::Log(std::string("展示挑战关卡     -------") + (value ? "True" : "False"));
+  closing_ = !value;
   DoFadeFrame(ChallengeMain, value ? engine::Vector2{0, 105} : engine::Vector2{0, 205}, value, 0.5f);
   engine::GameObjectRef self(gameObject());
   auto show = [this, self, value] {
@@ -214,6 +215,10 @@ void ChallengeUI::showLevelFrame() {
 void ChallengeUI::levelBtnClick(int index) {
   const int u = UnlockedIndex();
   if (index < 0 || index > u || index >= ChallengeCount()) return;  // locked: ignored
+  // A level has been chosen and the list is fading out: a second press (a double tap) used to
+  // start the level again over the first start, spending stamina twice and leaving the first
+  // start's cars standing unseen on the lot, where they took the presses meant for the cars.
+  if (closing_) return;
   game::GameAudioController::PlayButtonAudio();
   game::GameController::StartGame_ChallengeType(index);
   ShowChallengePanelEvent(false);

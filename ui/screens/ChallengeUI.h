@@ -78,6 +78,7 @@ class ChallengeUI : public UIBase<ChallengeUI>,
   int pageNum = 0;
   int pages_ = 1;
   bool built_ = false;
+  bool closing_ = false;  // a level was chosen (or the list closed) and it is fading out
   float pressX_ = 0;
 };
 
