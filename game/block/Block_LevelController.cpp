@@ -282,9 +282,16 @@ void Block_LevelController::AfterBuildDelay(float delay, int generation) {
   timers->AddTimer(
       [this, self = engine::Ref<Block_LevelController>(this), generation] {
         if (!self || generation != generation_) return;
-        UITouchHandler::SetEnabled(true);
-        if (BlockModelUI* hud = BlockModelUI::Instance()) hud->freshPropButtonEnable();
-        GameController::IsActiveTimeCountDown = true;
+        BlockModelUI* hud = BlockModelUI::Instance();
+        if (hud) hud->freshPropButtonEnable();
+        // The guide (or an offer) opened while the board was being built keeps the clock and the
+        // touch input paused: closing it starts them. The clock used to start under it.
+        const bool covered =
+            hud && (hud->isShowGuide || hud->isShowTip || hud->isShowFresh || hud->isShowAddTime || hud->isShowRise);
+        if (!covered) {
+          UITouchHandler::SetEnabled(true);
+          GameController::IsActiveTimeCountDown = true;
+        }
         IsCanMouse = true;
         // A deal on which no car can clear is handled as a dead end at once: the player is
         // never left with a board that cannot move.

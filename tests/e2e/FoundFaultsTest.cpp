@@ -490,6 +490,38 @@ TEST(FoundFaults, ADoubleTapOnAChallengeLevelStartsItOnce) {
   EXPECT_EQ(bot.Close(), 0);
 }
 
+// The block guide pauses the clock while it is open. Opened while a board was still being built
+// (here over a restarted board), the board's start switched the clock on under it, and the time
+// ran out behind the guide (monkey seed 1). The guide keeps the clock paused until it closes.
+TEST(FoundFaults, TheBlockGuideOpenedDuringTheBuildKeepsTheClockPaused) {
+  testsupport::TempDir data;
+  e2e::PlayBot bot({data.str(), 1, "2026-12-24T10:00:00Z", {}});
+  ASSERT_TRUE(bot.Boot());
+  bot.Send({{"cmd", "prefs"}, {"set", {{"FirstBlockModel", "true"}}}});
+  ASSERT_TRUE(bot.StartFromMenu(GameType::Block));
+  ASSERT_EQ(bot.Send({{"cmd", "waitBlock"}, {"timeout", 10}})["ready"], true);
+  ASSERT_TRUE(bot.Click("GameUI", "ReplayButton"));  // the board is hidden and dealt again
+  bot.Send({{"cmd", "step"}, {"frames", 2}});
+  ASSERT_TRUE(bot.Click("BlockModelPanel", "GuideBtn_N"));
+  bot.Send({{"cmd", "timeScale"}, {"value", 10}});
+  bot.Send({{"cmd", "advance"}, {"seconds", 3}});
+  bot.Send({{"cmd", "timeScale"}, {"value", 1}});
+
+  const Json s = bot.State();
+  EXPECT_EQ(s["isActiveTimeCountDown"], false);
+  EXPECT_DOUBLE_EQ(s["curTimeCountDown"].get<double>(), s["maxTimeCountDown"].get<double>()) << "the new board's clock";
+  EXPECT_EQ(bot.Send({{"cmd", "block"}})["hud"]["addTime"], false);
+  ASSERT_TRUE(bot.Click("BlockModelPanel", "GuideCloseBtn_N"));
+  const Json b = bot.Send({{"cmd", "waitBlock"}, {"timeout", 10}});
+  EXPECT_EQ(b["ready"], true);
+  EXPECT_EQ(bot.State()["isActiveTimeCountDown"], true) << "closing the guide starts the clock";
+  EXPECT_TRUE(bot.PlayOneMove()) << "the board takes moves";
+  EXPECT_TRUE(bot.ReturnToMenu());
+  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
+  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
+  EXPECT_EQ(bot.Close(), 0);
+}
+
 // A sea game builds the lot's environment anew in its own skin. Block mode used to keep the
 // environment of its first board and built a later board on the destroyed one (a use after
 // free that ended the program; monkey seeds 2, 4, 5 and 6).
