@@ -128,8 +128,11 @@ void GameUIController::ReplayButton() {
     Run(Actions().RestartBlockLevel, "RestartBlockLevel");
   } else {
     // A car on its way, or the last cars driving off: the level is settling and a replay now
-    // would fight the finish.
+    // would fight the finish. While the cars are being hidden (a skip on its way to the
+    // level-complete panel, a replay) neither a replay nor the way home is open: a replay
+    // there used to bring the level back under the skipped level's panel.
     if (LevelObjectsSpawner::CheckCarIsMoving() || LevelObjectsSpawner::CheckIsLastCar()) return;
+    if (!GameController::isReturnActive) return;
     GameController::ReplayLevel();
   }
   GameAudioController::PlayButtonAudio();

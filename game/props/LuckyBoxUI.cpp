@@ -113,6 +113,9 @@ void LuckyBoxUI::ShowPanelEvent(bool value) {
 engine::Routine LuckyBoxUI::ShowPanel(bool value, float delayTime) {
   UITouchHandler::SetEnabled(false);
   co_await engine::WaitForSeconds(delayTime);
+  // The player went back to the menu meanwhile: no box over the menu (closing it would start
+  // the next level from there), and the menu's touch input is the menu's.
+  if (value && !GameState::isGameStage) co_return;
   SetIsShowPanel(value);
   if (value)
     if (platform::MiniGameBase* bridge = platform::MiniGameBase::Instance()) bridge->ShowInterstitialAd();

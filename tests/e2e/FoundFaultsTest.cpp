@@ -522,6 +522,30 @@ TEST(FoundFaults, TheBlockGuideOpenedDuringTheBuildKeepsTheClockPaused) {
   EXPECT_EQ(bot.Close(), 0);
 }
 
+// A skip hides the cars and shows the level-complete panel; the replay button still shows while
+// the cars go. A replay pressed then brought the level back, and the skipped level's panel came
+// up over the replayed cars; collecting it and going home let its lucky box open over the menu
+// (monkey seed 12). The replay waits, like the way home, until the cars are hidden.
+TEST(FoundFaults, AReplayPressedWhileASkipHidesTheCarsIsIgnored) {
+  testsupport::TempDir data;
+  e2e::PlayBot bot({data.str(), 1, "2026-12-24T10:00:00Z", {"--dev", "VideoSeconds=1"}});
+  ASSERT_TRUE(bot.Boot());
+  ASSERT_TRUE(bot.StartFromMenu(GameType::Main));
+  ASSERT_TRUE(bot.WaitForParkingBoard(20));
+  ASSERT_TRUE(bot.Click("GameUI", "SkipButton"));
+  ASSERT_TRUE(bot.Wait({{"gone", "StandInVideo"}}, 5));
+  bot.Send({{"cmd", "step"}, {"frames", 2}});
+  bot.Click("GameUI", "ReplayButton", true);
+  ASSERT_TRUE(bot.Wait({{"widget", {{"panel", "Parking"}, {"name", "GetNormalButton"}}}}, 10));
+  bot.Send({{"cmd", "advance"}, {"seconds", 1}});
+  EXPECT_EQ(bot.State()["carsOnLot"], 0) << "no cars under the level-complete panel";
+  EXPECT_TRUE(bot.ReturnToMenu());
+  EXPECT_FALSE(bot.Shown("LuckyBoxUI", "ForgetBoxButton_N"));
+  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
+  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
+  EXPECT_EQ(bot.Close(), 0);
+}
+
 // A sea game builds the lot's environment anew in its own skin. Block mode used to keep the
 // environment of its first board and built a later board on the destroyed one (a use after
 // free that ended the program; monkey seeds 2, 4, 5 and 6).
