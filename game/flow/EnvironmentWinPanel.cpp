@@ -144,8 +144,10 @@ void EnvironmentWinPanel::LayOut(Vector2 size) {
       box->center = {0, b, 0};
     }
 
-  Place(videoImage, {1.6f * b, 1.6f * b}, {-1.3f * b, 0});
-  Place(getX3ButtonText, {3.5f * b, 2.5f * b}, {1.3f * b, 0});
+  // The video mark and the four characters of the label (0.8 b each) side by side inside the
+  // 5 b button: the label once stood 0.4 b out past the button's right edge.
+  Place(videoImage, {1.4f * b, 1.4f * b}, {-1.65f * b, 0});
+  Place(getX3ButtonText, {3.3f * b, 2.5f * b}, {0.8f * b, 0});
   if (getX3ButtonText) getX3ButtonText->fontSize = font(0.32 * db * 2.5);
 
   if (noThanksText) {

@@ -137,6 +137,18 @@ TEST_F(RewardFlowTest, ASixByFourteenLotLaysThePanelOutFromSixty) {
   EXPECT_EQ(At(panel->getNormalButton), engine::Vector2(0, 180));
   EXPECT_EQ(panel->getX3ButtonText->fontSize, 48);
   EXPECT_EQ(panel->noThanksText->fontSize, 47);
+  // The five-fold button's video mark and label stay inside its 300 wide face, apart, and the
+  // label's box holds its text on one line.
+  const float half = Size(panel->getX3Button).x / 2;
+  const float iconLeft = At(panel->videoImage).x - Size(panel->videoImage).x / 2;
+  const float iconRight = At(panel->videoImage).x + Size(panel->videoImage).x / 2;
+  const float textWidth = panel->getX3ButtonText->fontSize * 4.0f;  // "五倍领取", square glyphs
+  const float textLeft = At(panel->getX3ButtonText).x - textWidth / 2;
+  const float textRight = At(panel->getX3ButtonText).x + textWidth / 2;
+  EXPECT_GE(Size(panel->getX3ButtonText).x, textWidth);
+  EXPECT_GE(iconLeft, -half);
+  EXPECT_LE(iconRight, textLeft);
+  EXPECT_LE(textRight, half);
 }
 
 TEST_F(RewardFlowTest, TheLuckyBoxSizesItselfForTheLotFromItsShorterSide) {
