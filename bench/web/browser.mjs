@@ -116,8 +116,8 @@ async function frameTime(browser, url, { cap, samples }) {
   const started = await drive(page, { cmd: 'waitFor', state: 'isGameStage', value: true, timeout: 60 });
   if (!started.ok) throw new Error('no level started: ' + JSON.stringify(started));
   await drive(page, { cmd: 'step', frames: 30 });
-  const drawn = await drive(page, { cmd: 'render' });
-  const window = { text: `${drawn.width} x ${drawn.height}, ${drawn.samples}x multisampling, ${drawn.drawCalls} draw calls` };
+  const render = await drive(page, { cmd: 'render' });
+  const window = { text: `${render.width} x ${render.height}, ${render.samples}x multisampling, ${render.drawCalls} draw calls` };
   const ms = await page.evaluate((n) => new Promise((resolve) => {
     window.parkingCallbackMs.length = 0;
     window.parkingDrawnMs.length = 0;
