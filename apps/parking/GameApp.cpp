@@ -111,6 +111,8 @@ bool GameApp::Setup() {
     header.frameTime = ro.fixedFrameTime;
     header.width = engine::Screen::width;
     header.height = engine::Screen::height;
+    header.safeInsets = {options_.safeInsets[0], options_.safeInsets[1], options_.safeInsets[2],
+                         options_.safeInsets[3]};
     header.developer = options_.developer;
     header.scene = options_.scene;
     header.headless = options_.headless;
@@ -214,6 +216,7 @@ int GameApp::RunReplay() {
   options_.frameTime = h.frameTime > 0 ? h.frameTime : 1.0 / 60.0;
   options_.width = h.width;
   options_.height = h.height;
+  for (size_t i = 0; i < 4; ++i) options_.safeInsets[i] = h.safeInsets[i];
   options_.developer = h.developer;
   options_.scene = h.scene;
 

@@ -96,8 +96,8 @@ bool ReadHeader(const Json& j, RunRecordHeader& h, LineReader& r) {
   if (j["version"] != kRunRecordVersion)
     return r.Fail("version " + Shown(j["version"]) + " of the recording format; this program reads version " +
                   std::to_string(kRunRecordVersion));
-  if (!r.OnlyKeys(j, {"format", "version", "program", "utc", "utcTicks", "seed", "frameTime", "size", "dev", "scene",
-                      "data", "skipped", "headless", "drive"}))
+  if (!r.OnlyKeys(j, {"format", "version", "program", "utc", "utcTicks", "seed", "frameTime", "size", "safeArea", "dev",
+                      "scene", "data", "skipped", "headless", "drive"}))
     return false;
   int64_t n = 0;
   if (!r.Text(j, "program", h.program, false, true)) return false;
@@ -113,6 +113,13 @@ bool ReadHeader(const Json& j, RunRecordHeader& h, LineReader& r) {
     return r.Fail("size must be [width, height], each from 16 to 8192");
   h.width = j["size"][0].get<int>();
   h.height = j["size"][1].get<int>();
+  if (j.contains("safeArea")) {
+    const Json& a = j["safeArea"];
+    bool good = a.is_array() && a.size() == 4;
+    for (size_t i = 0; good && i < 4; ++i) good = a[i].is_number() && a[i] >= 0 && a[i] <= 100000;
+    if (!good) return r.Fail("safeArea must be [left, top, right, bottom], each from 0 to 100000 pixels");
+    for (size_t i = 0; i < 4; ++i) h.safeInsets[i] = a[i].get<float>();
+  }
   if (j.contains("dev")) {
     if (!j["dev"].is_object()) return r.Fail("dev must be an object of developer settings");
     for (auto& [k, v] : j["dev"].items()) {
@@ -259,6 +266,7 @@ Json RunRecordHeader::ToJson() const {
             {"headless", headless},
             {"drive", drive}};
   if (!skipped.empty()) j["skipped"] = skipped;
+  if (safeInsets != std::array<float, 4>{}) j["safeArea"] = safeInsets;
   return j;
 }
 

@@ -10,6 +10,7 @@
 // normally, an end line with the state record and the preferences. Each line is written and
 // flushed as it happens, so a run that crashes or is killed leaves every frame up to the last.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -31,6 +32,7 @@ struct RunRecordHeader {
   uint64_t seed = 0;
   double frameTime = 0;  // the fixed frame time, 0 when the real clock timed the frames
   int width = 450, height = 1000;
+  std::array<float, 4> safeInsets{};  // left, top, right, bottom, in pixels (--safe-area)
   std::map<std::string, std::string> developer;
   std::string scene;                        // "" = the project's start scene
   std::map<std::string, std::string> data;  // the data folder's files at the start

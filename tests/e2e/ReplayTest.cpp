@@ -214,3 +214,24 @@ TEST(SavedReplays, StopAtAFrameAndDriveOnFromThere) {
   EXPECT_EQ(game.Send({{"cmd", "time"}})["frame"], 302);                 // the step
   EXPECT_EQ(game.Close(), 0);
 }
+
+// A run recorded with a phone's insets replays inside the same safe area: the HUD's places
+// depend on it, so a replay without them would press beside the buttons.
+TEST(RecordedRun, KeepsTheSafeAreaItWasPlayedIn) {
+  testsupport::TempDir data, replayData;
+  const std::string file = (data.path / "run.jsonl").string();
+  {
+    testsupport::DrivenGame game(
+        {"--data-dir", (data.path / "d").string(), "--safe-area", "0,94,0,68", "--record", file, "--size", "780x1688"});
+    game.Send({{"cmd", "step"}, {"frames", 5}});
+    EXPECT_EQ(game.Close(), 0);
+  }
+  testsupport::DrivenGame replay({"--replay", file, "--replay-until", "5", "--data-dir", replayData.str()});
+  // The replay's own report line comes first, so each line read answers the command before it.
+  EXPECT_EQ(replay.Send({{"cmd", "safeArea"}})["frames"], 5);
+  const Json safe = replay.Send({{"cmd", "time"}});
+  EXPECT_EQ(safe["insets"]["top"], 94) << safe;
+  EXPECT_EQ(safe["insets"]["bottom"], 68) << safe;
+  EXPECT_EQ(safe["screen"], Json::array({780, 1688})) << safe;
+  EXPECT_EQ(replay.Close(), 0);
+}
