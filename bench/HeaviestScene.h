@@ -105,6 +105,10 @@ class HeaviestScene {
     game::GameState::IsStartStage = true;
     rt_->Step(30);
     game::GameState::CurrentLevelId = position;
+    // A player reaches the last lots of the series from the one before, whose framing leaves the
+    // camera looking down at 75 degrees; the last lot keeps that pitch (from the menu's 55 degrees
+    // its nearest rows would sit below the screen, which no player sees).
+    if (position >= 3) game::CameraController::SetEuler({75, 0, 0});
     game::GameController::StartGame_MainType();
     // The countdown starts once the lot is up; every car takes swipes once its bounce is over.
     for (int f = 0; f < 20 * 60 && !(game::GameState::isActiveTimeCountDown && AllCarsTakeSwipes()); ++f) rt_->Frame();

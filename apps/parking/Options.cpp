@@ -54,7 +54,7 @@ std::string Usage() {
          "  --record FILE          write the run (input, clock, seed, settings) to FILE as it goes\n"
          "  --replay FILE          play a recorded run back headless; print its state record and preferences\n"
          "  --replay-until FRAME   stop the replay after that frame (with --drive the driver goes on from there)\n"
-         "  --help                 this text\n"
+         "  -h, --help             this text\n"
          "  --version              print the program's version\n";
 }
 
