@@ -4,12 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/e2e/bot/PlayBot.h"
 #include "tests/support/TestSupport.h"
 
 using e2e::GameType;
 using e2e::Json;
+
+namespace {
+
+// How every played fault ends: no error line, nothing the bot found wrong, a clean exit.
+void ExpectCleanEnd(e2e::PlayBot& bot) {
+  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
+  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
+  EXPECT_EQ(bot.Close(), 0);
+}
+
+}  // namespace
 
 // A tap on a car arms it for a drag, and the arming outlives the level. A sea game swaps the
 // car skin, which rebuilds the car pools: the armed car is destroyed with them, and a drag on
@@ -44,9 +56,7 @@ TEST(FoundFaults, ACarArmedBeforeTheSkinChangedIsNotDrivenAfterIt) {
   EXPECT_EQ(s["HadUseStep"], 0) << "no move was made";
   const Json cars = bot.Send({{"cmd", "cars"}})["cars"];
   for (const Json& c : cars) EXPECT_EQ(c["stage"], "WAITING") << c["name"];
-  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
-  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
-  EXPECT_EQ(bot.Close(), 0);
+  ExpectCleanEnd(bot);
 }
 
 namespace {
@@ -130,9 +140,7 @@ TEST(FoundFaults, AHomePressDuringAReplayLeavesTheReplayedLevelTouchable) {
   EXPECT_TRUE(bot.Wait({{"widget", {{"panel", "SettingUI"}, {"name", "ExitGameButton_N"}}}}, 3))
       << "the settings panel opens, with its way out";
   EXPECT_TRUE(bot.ReturnToMenu());
-  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
-  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
-  EXPECT_EQ(bot.Close(), 0);
+  ExpectCleanEnd(bot);
 }
 
 // A video asked for during a level (here the stamina panel's) plays over the board while the
@@ -170,9 +178,7 @@ TEST(FoundFaults, AnOfferUnderAVideoWaitsForTheVideoToEnd) {
   EXPECT_EQ(after["offerOpen"], false);
   EXPECT_EQ(after["CurUseTimes"], 1) << "the time was added";
   EXPECT_GT(bot.State()["curTimeCountDown"].get<double>(), 0);
-  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
-  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
-  EXPECT_EQ(bot.Close(), 0);
+  ExpectCleanEnd(bot);
 }
 
 // The sea button starts its game 0.6 s after the press (the lot turns to sea first). Another
@@ -236,9 +242,7 @@ TEST(FoundFaults, AReturnToTheMenuDuringAReplayEndsTheReplay) {
   EXPECT_TRUE(bot.Shown("GameUI", "MainPlayButton"));
   EXPECT_FALSE(bot.Shown("GameUI", "ReplayButton"));
   EXPECT_TRUE(bot.StartFromMenu(GameType::Main)) << "the menu takes presses";
-  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
-  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
-  EXPECT_EQ(bot.Close(), 0);
+  ExpectCleanEnd(bot);
 }
 
 // Leaving a block game hides its pieces one after another for about 0.7 s. A block game started
@@ -267,9 +271,7 @@ TEST(FoundFaults, ABlockGameStartedWhileTheLastOneClosesGetsAWholeBoard) {
     EXPECT_EQ(bot.Send({{"cmd", "waitBlock"}, {"timeout", 10}})["piecesInPlay"], 10) << "a pair was cleared";
   }
   EXPECT_TRUE(bot.ReturnToMenu());
-  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
-  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
-  EXPECT_EQ(bot.Close(), 0);
+  ExpectCleanEnd(bot);
 }
 
 // The block HUD stays up, and takes presses, while its board is being hidden on the way to the
@@ -299,9 +301,7 @@ TEST(FoundFaults, TheBlockGuideOpenedWhileTheBoardClosesGoesWithIt) {
   EXPECT_EQ(b["hud"]["guide"], false);
   EXPECT_FALSE(bot.Shown("BlockModelPanel", "GuideCloseBtn_N"));
   EXPECT_TRUE(bot.ReturnToMenu());
-  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
-  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
-  EXPECT_EQ(bot.Close(), 0);
+  ExpectCleanEnd(bot);
 }
 
 // The settings button pauses the countdown of a level, and a second press or the panel's close
@@ -334,9 +334,7 @@ TEST(FoundFaults, TheSettingsButtonLeavesAStoppedClockStopped) {
   EXPECT_FALSE(bot.LoseShown());
   EXPECT_TRUE(bot.Shown("Parking", "GetNormalButton")) << "the level-complete panel stays";
   EXPECT_TRUE(bot.ReturnToMenu());
-  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
-  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
-  EXPECT_EQ(bot.Close(), 0);
+  ExpectCleanEnd(bot);
 }
 
 namespace {
@@ -424,9 +422,7 @@ TEST(FoundFaults, ALevelCompletePanelLeftOnTheWayHomeFromTheSeaStaysBehind) {
   EXPECT_FALSE(bot.Shown("Parking", "GetNormalButton"));
   EXPECT_TRUE(bot.MenuOpen());
   EXPECT_TRUE(bot.StartFromMenu(GameType::Main));
-  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
-  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
-  EXPECT_EQ(bot.Close(), 0);
+  ExpectCleanEnd(bot);
 }
 
 // The level-complete panel's five-fold reward rains its coins, then the panel goes and the
@@ -454,9 +450,7 @@ TEST(FoundFaults, NoLuckyBoxOpensOverTheMenuAfterAReturn) {
   EXPECT_FALSE(bot.Shown("LuckyBoxUI", "ForgetBoxButton_N"));
   EXPECT_EQ(bot.State()["WinStage"], false);
   EXPECT_TRUE(bot.MenuOpen());
-  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
-  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
-  EXPECT_EQ(bot.Close(), 0);
+  ExpectCleanEnd(bot);
 }
 
 // A press on a challenge level starts it and fades the list out over half a second. A second
@@ -485,9 +479,7 @@ TEST(FoundFaults, ADoubleTapOnAChallengeLevelStartsItOnce) {
   for (const Json& line : lines) builds += line["text"].get<std::string>().rfind("总车数", 0) == 0 ? 1 : 0;
   EXPECT_EQ(builds, 1) << "the level was built once";
   EXPECT_TRUE(bot.ReturnToMenu());
-  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
-  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
-  EXPECT_EQ(bot.Close(), 0);
+  ExpectCleanEnd(bot);
 }
 
 // The block guide pauses the clock while it is open. Opened while a board was still being built
@@ -517,9 +509,7 @@ TEST(FoundFaults, TheBlockGuideOpenedDuringTheBuildKeepsTheClockPaused) {
   EXPECT_EQ(bot.State()["isActiveTimeCountDown"], true) << "closing the guide starts the clock";
   EXPECT_TRUE(bot.PlayOneMove()) << "the board takes moves";
   EXPECT_TRUE(bot.ReturnToMenu());
-  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
-  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
-  EXPECT_EQ(bot.Close(), 0);
+  ExpectCleanEnd(bot);
 }
 
 // A skip hides the cars and shows the level-complete panel; the replay button still shows while
@@ -541,9 +531,7 @@ TEST(FoundFaults, AReplayPressedWhileASkipHidesTheCarsIsIgnored) {
   EXPECT_EQ(bot.State()["carsOnLot"], 0) << "no cars under the level-complete panel";
   EXPECT_TRUE(bot.ReturnToMenu());
   EXPECT_FALSE(bot.Shown("LuckyBoxUI", "ForgetBoxButton_N"));
-  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
-  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
-  EXPECT_EQ(bot.Close(), 0);
+  ExpectCleanEnd(bot);
 }
 
 // A sea game builds the lot's environment anew in its own skin. Block mode used to keep the
@@ -565,9 +553,7 @@ TEST(FoundFaults, ABlockGameAfterASeaGameBuildsOnTheLotThatStands) {
   for (int i = 0; i < 5 && b["ready"] != true; ++i) b = bot.Send({{"cmd", "waitBlock"}, {"timeout", 10}});
   EXPECT_EQ(b["ready"], true) << b["hud"].dump() << " " << b["IsCanMouse"];
   EXPECT_EQ(bot.State()["environment"]["object"], "Parking");
-  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
-  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
-  EXPECT_EQ(bot.Close(), 0);
+  ExpectCleanEnd(bot);
 }
 
 // The menu's skip button shows during a block game too. Its video used to skip the board the
@@ -587,7 +573,5 @@ TEST(FoundFaults, TheSkipButtonLeavesABlockBoardAlone) {
   EXPECT_TRUE(b["ready"].get<bool>()) << "the board plays on";
   EXPECT_FALSE(bot.Shown("Parking", "GetNormalButton")) << "no level-complete panel";
   EXPECT_TRUE(bot.ReturnToMenu());
-  EXPECT_EQ(bot.ErrorLines(), std::vector<std::string>{});
-  EXPECT_EQ(bot.problems(), std::vector<std::string>{});
-  EXPECT_EQ(bot.Close(), 0);
+  ExpectCleanEnd(bot);
 }
