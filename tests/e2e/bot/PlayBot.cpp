@@ -409,6 +409,18 @@ void PlayBot::WaitForClearLane(const Json& car, bool alongX, int worldSign) {
   }
 }
 
+// Takes an offer (its video watched to the end) or declines it, and counts which.
+void PlayBot::AnswerOffer(const std::string& panel, const std::string& button, bool take, PlayReport& report) {
+  Click(panel, button);
+  if (take) {
+    ++report.videos;
+    Wait({{"gone", "StandInVideo"}}, 15);
+  } else {
+    ++report.declined;
+  }
+  Send({{"cmd", "step"}, {"frames", 2}});
+}
+
 bool PlayBot::PlayParkingTurn(GameType type, Goal goal, PlayReport& report, int& stalls) {
   // An offer over the board: more moves or more time for a video.
   Json props = Send({{"cmd", "props"}}, true)["props"];
@@ -419,14 +431,7 @@ bool PlayBot::PlayParkingTurn(GameType type, Goal goal, PlayReport& report, int&
       const bool take = goal == Goal::Win;
       const char* button = k == 0 ? (take ? "GetAddStepPropButton_N" : "NotGetAddStepPropButton_N")
                                   : (take ? "GetAddTimeCountDownPropButton_N" : "NotGetAddTimeCountDownPropButton_N");
-      Click("GameStatesPanel", button);
-      if (take) {
-        ++report.videos;
-        Wait({{"gone", "StandInVideo"}}, 15);
-      } else {
-        ++report.declined;
-      }
-      Send({{"cmd", "step"}, {"frames", 2}});
+      AnswerOffer("GameStatesPanel", button, take, report);
       return true;
     }
   }
@@ -580,14 +585,7 @@ bool PlayBot::PlayBlockTurn(Goal goal, PlayReport& report, int& stalls) {
   for (const Offer& o : offers) {
     if (!Flag(hud, o.flag)) continue;
     Send({{"cmd", "advance"}, {"seconds", 0.2}});
-    Click("BlockModelPanel", o.take ? o.get : o.no);
-    if (o.take) {
-      ++report.videos;
-      Wait({{"gone", "StandInVideo"}}, 15);
-    } else {
-      ++report.declined;
-    }
-    Send({{"cmd", "step"}, {"frames", 2}});
+    AnswerOffer("BlockModelPanel", o.take ? o.get : o.no, o.take, report);
     return true;
   }
   if (!Flag(b, "ready")) {

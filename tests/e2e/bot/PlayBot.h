@@ -133,6 +133,7 @@ class PlayBot {
  private:
   bool PlayParkingTurn(GameType type, Goal goal, PlayReport& report, int& stalls);
   bool PlayBlockTurn(Goal goal, PlayReport& report, int& stalls);
+  void AnswerOffer(const std::string& panel, const std::string& button, bool take, PlayReport& report);
   bool ParkingBoardReady(const Json& state);
   Json LevelFor(GameType type, const Json& state);
   void Swipe(const Json& car, const std::string& direction);
